@@ -47,7 +47,15 @@ set(MO_FLOORS
   "app/export"
   # Usage statistics: the dispatcher counts commands.
   "app/stats"
+  # The controller, the edit operations and their undo records, the host
+  # interfaces the windows meet through, the window ids and descriptions.
   "app/editing"
+  # Edits for older editor versions: the converter of deprecated features,
+  # the export for older versions and the project tools that run them.
+  "app/compat"
+  # Named commands: the table and its families, the dispatcher, the runs of
+  # the tool commands.
+  "app/commands"
   # The program's own widgets every window shares: number boxes and fields,
   # the tag list, the text slider, the click timer and the notice row.
   "app/widgets"

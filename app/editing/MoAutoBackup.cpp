@@ -1,6 +1,5 @@
 #include "app/editing/MoAutoBackup.h"
 
-#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoProgressBar.h"
 #include "app/foundation/MoFile.h"
@@ -20,6 +19,7 @@
 #include <set>
 
 MoAutoBackup* gAutoBackup = nullptr;
+std::uint32_t MoAutoBackup::lastCommandTime = 0;
 
 namespace {
 
@@ -144,7 +144,7 @@ void MoAutoBackup::onTimer_(TObject*) {
         const std::uint32_t now = MoGetTickCount();
         const std::uint32_t quiet = static_cast<std::uint32_t>(settings.timeToReady) * 1000u;
         // Unsigned differences stay right across a wrap of the tick count.
-        const std::uint32_t sinceCommand = now - MoCommandDispatcher::lastProcessedTime;
+        const std::uint32_t sinceCommand = now - lastCommandTime;
         const std::uint32_t sinceChange = now - MoProjectItem::lastModifiedTime;
         if (sinceCommand < quiet || sinceChange < quiet) ready = false;
         else trace(u"    Met the condition of idling!!");

@@ -49,6 +49,10 @@ public:
     TTimer* timer = nullptr;
     // True while a backup runs; the command dispatcher drops commands then.
     bool saving = false;
+    // Tick (MoGetTickCount) at which the dispatcher finished its last
+    // command; 0 before the first. A backup that waits for the editor to be
+    // idle waits for it.
+    static std::uint32_t lastCommandTime;
 
 private:
     MoAutoBackup() = default;

@@ -4,7 +4,7 @@
 // keeps the command states and shuts the program down in order. It is the
 // controller's main-window host while it lives.
 
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/mainwindow/MoPaneInfo.h"
 #include "platform/ui/Forms.h"

@@ -2,8 +2,8 @@
 // main window's use.
 #include "app/mainwindow/TMainForm.h"
 
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoAnimeNavigation.h"
-#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/playback/MoAnimePlayer.h"

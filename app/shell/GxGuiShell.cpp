@@ -1,6 +1,6 @@
 #include "app/shell/GxGuiShell.h"
 
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/foundation/MoShellUtil.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxImpl.h"

@@ -1,6 +1,6 @@
 #include "app/shell/MoInitForemost.h"
 
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/foundation/MoCsvReader.h"
 #include "app/foundation/MoException.h"
 #include "app/foundation/MoFile.h"

@@ -3,9 +3,9 @@
 // generated 1000-part animation, each beside the edit operations it runs
 // called directly (the floor). Every edit is undone outside the timing.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandDispatcher.h"
-#include "app/editing/MoCommandSteps.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandDispatcher.h"
+#include "app/commands/MoCommandSteps.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameUndo.h"
 #include "app/editing/hosts/MoDialogHost.h"

@@ -4,8 +4,8 @@
 // the table look-up alone; and "CopyKeyframe" / "PasteKeyframe" on a
 // 100-part animation beside the same edit operations called directly.
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/startup/MoServices.h"
 #include "app/undo/MoUndoGroupSection.h"

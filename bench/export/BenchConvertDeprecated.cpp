@@ -7,9 +7,9 @@
 // the same data costs); the save of the converted packs is the peer a user
 // waits for next.
 
+#include "app/compat/MoDeprecatedFeaturesConverter.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/compat/MoDeprecatedFeaturesConverter.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoBgImage.h"

@@ -5,8 +5,8 @@
 // document of the project written once into a folder (what Save All of a
 // changed project costs).
 
+#include "app/compat/MoOldVersionExporter.h"
 #include "app/editing/MoController.h"
-#include "app/editing/compat/MoOldVersionExporter.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoBgImage.h"

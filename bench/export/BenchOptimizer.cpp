@@ -6,8 +6,8 @@
 // ImageMagick's convert writing the same pixels (at its own default and at
 // its strongest deflate level), in time and file size.
 
+#include "app/compat/MoProjectTools.h"
 #include "app/editing/MoController.h"
-#include "app/editing/MoProjectTools.h"
 #include "app/export/MoProjectOptimizerSheets.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/globalundo/MoGlobalUndoBuffer.h"

@@ -4,7 +4,7 @@
 // has them, the counts summed over the files), without its dialogs. The
 // converter's warnings and errors go to standard error; with --dry-run
 // nothing is written.
-#include "app/editing/MoProjectTools.h"
+#include "app/compat/MoProjectTools.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/foundation/MoPath.h"
 #include "app/project/MoProject.h"

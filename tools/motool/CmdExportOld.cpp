@@ -5,7 +5,7 @@
 // relative, is taken from the project file's folder as the setting is.
 // Results go to standard error; with --dry-run nothing is written below
 // OUTDIR. Exits 1 when the export logged an error.
-#include "app/editing/MoProjectTools.h"
+#include "app/compat/MoProjectTools.h"
 #include "app/foundation/MoLogCapture.h"
 #include "app/project/MoProject.h"
 #include "tools/motool/MoTool.h"

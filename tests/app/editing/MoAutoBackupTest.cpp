@@ -1,5 +1,4 @@
 #include "app/editing/MoAutoBackup.h"
-#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"
@@ -112,10 +111,10 @@ TEST_F(MoAutoBackupTest, ADueBackupWaitsForAFreeEditorAndRetriesEverySecond) {
     backup->settings.performWhileIdling = true;
     backup->settings.timeToReady = 5;
     const std::uint32_t now = MoGetTickCount();
-    MoCommandDispatcher::lastProcessedTime = now;
+    MoAutoBackup::lastCommandTime = now;
     backup->onTimer_(nullptr);
     EXPECT_EQ(backup->timer->Interval(), 1000u);
-    MoCommandDispatcher::lastProcessedTime = now - 6000;
+    MoAutoBackup::lastCommandTime = now - 6000;
     MoProjectItem::lastModifiedTime = now - 6000;
     backup->onTimer_(nullptr);
     EXPECT_EQ(backup->timer->Interval(), 600000u);

@@ -4,8 +4,8 @@
 // refresh while the others keep their state.
 #include "tests/app/mainwindow/MainFormFixture.h"
 
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoCurveEditorHost.h"

@@ -7,7 +7,7 @@
 
 #include "app/dialogs/TRenderingSettingFrm.h"
 #include "app/dialogs/TTexturePackForm.h"
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"

@@ -5,9 +5,9 @@
 // file written on Output only; the export runs after Output only.
 #include "tests/app/mainwindow/MainFormFixture.h"
 
+#include "app/compat/MoProjectTools.h"
 #include "app/dialogs/TMoOldVersionExporterDialog.h"
 #include "app/editing/MoController.h"
-#include "app/editing/MoProjectTools.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoCompatibilitySettings.h"
 #include "app/shell/GxGuiShell.h"

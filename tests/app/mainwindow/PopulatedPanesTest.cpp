@@ -6,7 +6,7 @@
 #include "MainWindowFixture.h"
 #include "tests/app/mainwindow/MainFormFixture.h"
 
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 

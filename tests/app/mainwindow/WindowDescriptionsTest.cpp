@@ -13,7 +13,7 @@
 #include "app/dialogs/TCellPivotEditor.h"
 #include "app/dialogs/TCellReferenceForm.h"
 #include "app/dialogs/TMoSignalEditor.h"
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoToolWindowListeners.h"

@@ -1,7 +1,7 @@
 // The shell started with the built-in GUI XML and command texts: what it
 // builds, that it is the same in every language, that the shipped images
 // fit the tool bars, and what a broken built-in table does to the start.
-#include "app/editing/MoCommandContext.h"
+#include "app/commands/MoCommandContext.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPreferences.h"
 #include "app/foundation/MoShellUtil.h"

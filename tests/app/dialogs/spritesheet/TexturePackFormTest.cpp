@@ -7,8 +7,8 @@
 
 #include "tests/app/export/RenderJobScene.h"
 
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/dialogs/TTexturePackForm.h"
-#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoToolDialogHost.h"

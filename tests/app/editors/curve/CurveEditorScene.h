@@ -5,7 +5,7 @@
 // 850 x 420 (a graph 800 wide and 400 high right of the value labels and
 // above the frame labels). Keys go straight into the tracks, below undo.
 
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editors/curve/MoCurveEditorCore.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"

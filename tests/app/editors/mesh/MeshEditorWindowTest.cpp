@@ -6,7 +6,7 @@
 // settings, and the pictures a reviewer looks at.
 
 #include "app/colorpicker/TMoColorPicker.h"
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerViewSink.h"
 #include "app/editing/MoEditOperations.h"

@@ -5,8 +5,8 @@
 // element panel, the value controls, the clipboard, the editor's own undo,
 // the preview's controls and what closing marks.
 
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/dialogs/TCellReferenceForm.h"
-#include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editors/particle/MoEffectValueControls.h"

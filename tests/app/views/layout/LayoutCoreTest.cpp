@@ -2,7 +2,7 @@
 // weight window commands, the edit permissions and the controller's road to
 // the canvas (selection loop, undo refresh).
 
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

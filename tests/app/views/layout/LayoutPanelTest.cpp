@@ -7,8 +7,8 @@
 
 #include "app/dialogs/TInputBoxDlg.h"
 #include "app/dialogs/TLayoutToolPopup.h"
-#include "app/editing/MoCommandContext.h"
-#include "app/editing/MoCommandDispatcher.h"
+#include "app/commands/MoCommandContext.h"
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"

@@ -1,0 +1,1 @@
+target_link_libraries(motool PRIVATE mo_compat mo_project mo_foundation)
