@@ -12,7 +12,6 @@
 // place and not the others fails here.
 #include "app/dialogs/TCellPivotEditor.h"
 #include "app/dialogs/TCellReferenceForm.h"
-#include "app/dialogs/TMoSignalEditor.h"
 #include "app/editing/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
@@ -22,6 +21,7 @@
 #include "app/editing/hosts/MoToolWindowHost.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/toolwindows/TMoPreview.h"
+#include "app/editors/toolwindows/TMoSignalEditor.h"
 #include "app/editors/toolwindows/TMoV4UserDataEditor.h"
 #include "app/editors/mesh/TMeshEditor.h"
 #include "app/editors/mesh/TMoManualWeight.h"
