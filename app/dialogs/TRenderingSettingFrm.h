@@ -21,7 +21,6 @@
 
 class MoAnime;
 class MoProject;
-class MoRenderFrameTask;
 struct MoRenderOutcome;
 class TButton;
 class TCheckBox;

@@ -102,7 +102,7 @@ struct Scene {
     void startInDialog(const std::function<void()>& body) {
         MoUiTest::Later([this, &body] {
             dialog->outFilepath->SetText(UnicodeString((folder / "dialog").string()));
-            dialog->rbOutAVI->SetIsChecked(true);
+            dialog->kindButton(MoRenderKind::avi)->SetIsChecked(true);
             dialog->BtnOK->Click();
             body();
             if (dialog->ModalResult() == mrNone) dialog->Close();
