@@ -79,7 +79,7 @@ public:
     TCheckBox* ChkAddAlpha = nullptr;
     TGroupBox* GroupBox4 = nullptr;
     // The output kinds' radio buttons (rbOutPngs ... rbOutAPNG), by kind.
-    TRadioButton* kindButtons[std::size_t(MoRenderKind::apng) + 1] = {};
+    TRadioButton* kindButtons[MoRenderKindCount] = {};
     TRectangle* renderBackground = nullptr;
     TLabel* Label_loopcount = nullptr;
     TNumberBox* NumberBox_loopcount = nullptr;

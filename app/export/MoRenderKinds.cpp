@@ -36,7 +36,7 @@ constexpr bool inEnumOrder() {
         if (kKinds[i].kind != MoRenderKind(i)) return false;
     return true;
 }
-static_assert(inEnumOrder(), "one row per kind, in the enum's order");
+static_assert(std::size(kKinds) == MoRenderKindCount && inEnumOrder(), "one row per kind, in the enum's order");
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/UnicodeString.h"
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,8 @@ class MoRenderFrameTask;
 
 // The rows' order, and the order of the dialog's buttons.
 enum class MoRenderKind { pngs, avi, avi2, gif, apng };
+// The rows: one more than the last kind.
+constexpr std::size_t MoRenderKindCount = std::size_t(MoRenderKind::apng) + 1;
 
 struct MoRenderKindRow {
     MoRenderKind kind;
