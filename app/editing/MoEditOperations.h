@@ -224,6 +224,10 @@ public:
     // Resolves every instance part again by its stored pack and animation
     // names; one warning per part left without an animation.
     static void RelinkMissingRefAnimes();
+    // A part just made by a drop plays the animation: the player and every
+    // view of the part show it at once. No step of its own: the part's
+    // creation keeps the part, and the part keeps what it plays.
+    static void SetNewInstanceRefAnime(MoPart* part, MoAnime* anime);
     // The deferred call of the interpolation command: the chooser, then the
     // chosen type on the selected keys (every interpolated kind of selected
     // part keys). Always done.

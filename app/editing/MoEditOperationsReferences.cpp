@@ -4,7 +4,10 @@
 #include "app/editing/MoEditOperations.h"
 
 #include "app/editing/MoController.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoKeyEditSupport.h"
+#include "app/editing/MoViewUpdater.h"
+#include "app/editing/hosts/MoPreviewPlayerHost.h"
 
 #include "app/effects/MoEffectFile.h"
 #include "app/effects/MoEffectModel.h"
@@ -139,6 +142,14 @@ void MoEditOperations::RelinkMissingRefAnimes() {
         if (!found)
             MoLogId_(MoLogLevel::warning, u"NotFoundSourceAnime", {packName, animeName, pack->path, part->name});
     });
+}
+
+void MoEditOperations::SetNewInstanceRefAnime(MoPart* part, MoAnime* anime) {
+    if (!part) return;
+    part->setRefAnime_(anime);
+    if (MoPreviewPlayerHost* player = MoGetControllerHosts().player) player->rebuild();
+    // The part was shown, current already, before it had an animation.
+    MoViewUpdater::UpdatePart(part);
 }
 
 bool MoEditOperations::ChangeIpTypeCallback(void*) {

@@ -47,7 +47,7 @@ bool isTextField(TControl* control) {
     return dynamic_cast<TCustomEdit*>(control) || dynamic_cast<TMemo*>(control);
 }
 
-// Ctrl+X, C, V, A and Z in a text field act on the field.
+// Ctrl+X, C, V and A in a text field act on the field.
 template <class Field>
 bool editKey(Field* field, Word key) {
     switch (key) {
@@ -55,15 +55,20 @@ bool editKey(Field* field, Word key) {
     case vkC: field->CopyToClipboard(); return true;
     case vkV: field->PasteFromClipboard(); return true;
     case vkA: field->SelectAll(); return true;
-    case vkZ: field->Undo(); return true;
     default: return false;
     }
 }
 
+// Ctrl+Z undoes the typing of a memo only: in a one-line field (a number
+// box of any pane or editor) it is the program's Undo, or Redo with Shift.
 bool textFieldKey(TControl* focused, Word key) {
     if (auto* edit = dynamic_cast<TCustomEdit*>(focused)) return editKey(edit, key);
-    if (auto* memo = dynamic_cast<TMemo*>(focused)) return editKey(memo, key);
-    return false;
+    auto* memo = dynamic_cast<TMemo*>(focused);
+    if (memo && key == vkZ) {
+        memo->Undo();
+        return true;
+    }
+    return memo && editKey(memo, key);
 }
 
 std::uint16_t shortCutCode(Word key, TShiftState shift) {

@@ -5,7 +5,10 @@ Project pane, the list and its tool bar are enabled again each time within
 2 s of the caption's change (the thumbnail pass ends every time, also when
 its first poll comes before the render pass). An animation the current
 pack may not show (its own) dropped on the timeline makes nothing; the
-other pack's becomes an instance part, as the saved pack shows."""
+other pack's becomes an instance part, dropped on the timeline and again
+on the canvas, as the saved pack shows; each time the Attribute pane's
+Instance row shows the animation it plays at once, without the warning of
+a source it cannot find."""
 
 import os
 import re
@@ -90,6 +93,14 @@ def add_stage_pack(project):
         f.write(text.replace("<value>scene.moae</value>", "<value>scene.moae</value>\n\t\t<value>stage.moae</value>"))
 
 
+def shows_source(s, text):
+    """The Attribute pane's Instance row names the animation, and its
+    warning of a source not found is not shown."""
+    layout = s.layout()
+    box = layout.find("AttributeFloating.SourceAnimeComboBox")
+    return box is not None and Layout.text(box) == text and not layout.find("SourceAnimenotFindText")
+
+
 def drag_row(s, panes, name, onto):
     start = panes.item(panes.CELLS, name).centre()
     s.press(*start)
@@ -138,10 +149,18 @@ def run(args):
         s.shot("other-pack-dropped")
         if len(panes.timeline_rows()) != rows + 1:
             raise E2EError("the two drops gave the rows %r" % [r["name"] for r in panes.timeline_rows()])
+        s.wait_layout("the Instance row naming stage:Turn", lambda layout: shows_source(s, "stage:Turn"))
+        # The same onto the canvas: the new part current, its source shown.
+        drag_row(s, panes, "stage:Turn", panes.canvas.centre())
+        s.wait_layout("the second instance part's row", lambda layout: len(panes.timeline_rows()) > rows + 1, 30)
+        s.wait_still(panes.timeline)
+        s.shot("dropped-on-the-canvas")
+        s.wait_layout("the Instance row of the canvas's part naming stage:Turn",
+                      lambda layout: shows_source(s, "stage:Turn"))
         s.save_all()
         saved = instance_parts(pack)
         print("instance parts saved:", saved)
-        if [refs for _, *refs in saved] != [["stage", "Turn"]]:
+        if [refs for _, *refs in saved] != [["stage", "Turn"]] * 2:
             raise E2EError("the saved pack's instance parts are %r" % saved)
         s.quit()
 

@@ -3,7 +3,9 @@
 each add one part (one undo step each, checked in the saved document); a
 drag ended by Escape and then released over the Cell List, and one released
 over no target, leave nothing behind; afterwards a click on every pane
-still reaches it."""
+still reaches it. Then, on the weights fixture in setup mode with a new
+joint current, the mesh cell onto the canvas and onto the joint's row:
+each drop is again one part and one undo step."""
 
 import os
 import re
@@ -15,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
 
 CELL_MAP = "scene.moce - (scene.png)"   # the cell map's row of the Project pane
+SETUP = "@LoToggleSetupMode"
 
 
 def glide(session, start, end, steps=12):
@@ -157,6 +160,39 @@ def run(args):
         changes(s, checkbox, lambda: s.click(*checkbox.centre()), "the Attribute pane to take a click")
         s.shot("every-pane-clicked")
         s.quit_discarding()
+
+        # A mesh cell in setup mode, a joint current, as a rig is built.
+        project = copy_project(os.path.join(data, "playback", "weights"), s.work, ("weights.moae", "Pose"))
+        pack = os.path.join(os.path.dirname(project), "anime", "weights.moae")
+        original = parts_of(pack)
+        panes = s.open_maximised(project)
+        s.main_takes_keys()
+        s.key("F2")
+        s.wait_layout("setup mode", lambda layout: [b.get("checked") for b in layout.find_all(SETUP)] == [True, True])
+        panes.select_timeline_part("root")
+        s.click_control("@AddJointPart")
+        s.wait_layout("joint_1 on the timeline", lambda layout: "joint_1" in [r["name"] for r in panes.timeline_rows()])
+        panes.select_source_item("weights.moce - (weights.png)")
+        s.wait_layout("the Cell List to list the mesh cell", lambda layout: len(panes.cell_rows()) == 1)
+        mesh = panes.cell_row(0)
+        before = save_all(s, pack, os.path.getmtime(pack))
+        for onto in ("canvas", "tree"):
+            panes.select_timeline_part("joint_1")
+            end = panes.canvas.centre() if onto == "canvas" else panes.timeline_part("joint_1")
+            drop(s, panes, mesh, end, "%s-with-a-joint-current" % onto, panes.timeline, panes.timeline)
+            dropped = save_all(s, pack, os.path.getmtime(pack))
+            s.edit_key("ctrl+z")
+            undone = save_all(s, pack, os.path.getmtime(pack))
+            s.edit_key("ctrl+shift+z")
+            redone = save_all(s, pack, os.path.getmtime(pack))
+            print("the mesh cell onto the %s:" % onto, dropped, "undone:", undone)
+            if len(dropped) != len(before) + 1 or sorted(undone) != sorted(before) or sorted(redone) != sorted(dropped):
+                raise E2EError("the mesh cell dropped on the %s with a joint current is not one undo step: %r, "
+                               "undone %r, redone %r" % (onto, dropped, undone, redone))
+            before = redone
+        if len(redone) != len(original) + 3:
+            raise E2EError("the rig holds %r" % redone)
+        s.quit()
 
 
 if __name__ == "__main__":

@@ -6,7 +6,9 @@ the tree's context menu adds Emitter_2 below the root and the caption gains
 close box the project shows modified, and after Save All the saved effect
 holds Emitter_2 with its particle below the root (`motool dump` of the
 project). Values typed into Emitter_1's number boxes and left without
-Return are the emitter's: Particles 50 left by Tab, Initial Direction
+Return are the emitter's: Particles 50 left by Tab (the program's Undo and
+Redo keys, pressed in the number box Tab went to, take it back to 20 and
+bring it again), Initial Direction
 "12,5" (a decimal comma) left by a click on the tree; its panel shows them
 when made current again and the saved effect holds them."""
 
@@ -156,6 +158,17 @@ def run(args):
         s.type_into(Layout.rect(value_box(s, "Particles")).centre(), "50")
         s.key("Tab")
         wait_until("Particles left", lambda: not value_box(s, "Particles").get("focused"), 10)
+        # With the keyboard in a number box (the one Tab went to, then Emit
+        # Particle Num's), the program's Undo and Redo keys are the editor's.
+        for key, shown in (("ctrl+z", "20"), ("ctrl+shift+z", "50")):
+            focused = s.layout().focused_in(editor)
+            if not focused or focused["class"] != "MoCustomSpinbox":
+                s.click(*Layout.rect(value_box(s, "Emit Particle Num")).centre())
+                focused = wait_until("a number box with the keyboard", lambda: (lambda c: c if c and c["class"] ==
+                                     "MoCustomSpinbox" else None)(s.layout().focused_in(editor)), 10)
+            s.key(key)
+            wait_until("Particles showing %s after %s" % (shown, key), lambda: box_shows(s, "Particles", shown), 10)
+        s.shot("undone-and-redone-from-a-number-box")
         # Initial Direction, a decimal typed with a comma, left by a click
         # on the tree (which builds the panel again from the emitter).
         show_box(s, "Initial Direction", "0.00")

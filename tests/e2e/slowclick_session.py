@@ -68,6 +68,11 @@ def selected_twice(s, panes, row, step):
         s.shot("renaming-" + step)
         s.key("Escape")
         s.wait_layout("the rename box closed", lambda layout: not layout.form(RENAME_BOX), 10)
+        # The program has hidden the box; the window manager takes its frame
+        # away a moment later, and gives the keyboard back then. A click
+        # before that lands on the frame, which stood over the rows below
+        # the renamed one, and reaches no window of the program.
+        s.keyboard_is_main()
     if names(panes) != listed:
         raise E2EError("the renaming given up changed the rows %r to %r" % (listed, names(panes)))
 

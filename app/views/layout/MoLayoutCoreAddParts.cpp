@@ -13,7 +13,6 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/playback/MoAnimeDecoder.h"
-#include "app/playback/MoAnimePlayer.h"
 #include "app/playback/MoPartState.h"
 #include "app/settings/MoOptions.h"
 
@@ -76,10 +75,7 @@ bool MoLayoutCore::dropAddPart(MoCell* cell, MoAnime* dragged, const MoVector2& 
         gController.SetCurrentPart(nullptr, MoAttributeKind::invalid, false);
         gController.SetCurrentPart(part, MoAttributeKind::invalid, false);
         gController.FrameControlTreeExpandActivePartAttributeLinesOnly();
-        if (type == MoPartType::instance) {
-            part->setRefAnime_(dragged);
-            MoAnimePlayer::instance()->rebuild();
-        }
+        if (type == MoPartType::instance) MoEditOperations::SetNewInstanceRefAnime(part, dragged);
     }
     return true;
 }

@@ -10,7 +10,6 @@
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"
 #include "app/editing/hosts/MoCellListHost.h"
-#include "app/editing/hosts/MoPreviewPlayerHost.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/model/MoAnime.h"
@@ -394,12 +393,7 @@ void TFrameControlFloating::TreeDragDrop(TObject*, const TDragObject& data, cons
             }
             if (cell || listed) {
                 MoPart* created = gEditOperations->CreatePart(params);
-                if (created && listed) {
-                    created->setRefAnime_(listed);
-                    if (MoAttributePanelHost* attributes = MoGetControllerHosts().attributePanel)
-                        attributes->changePart(created);
-                    if (MoPreviewPlayerHost* player = MoGetControllerHosts().player) player->rebuild();
-                }
+                if (created && listed) MoEditOperations::SetNewInstanceRefAnime(created, listed);
             }
         }
     }

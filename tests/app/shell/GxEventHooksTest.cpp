@@ -232,6 +232,32 @@ TEST_F(GxEventHooksTest, EditingKeysOfATextFieldDoNotAlsoRunTheMenuCommand) {
     EXPECT_EQ(dispatcher.dispatched[1].trigger, GxCommandTrigger::menuOrAccel);
 }
 
+// The program's Undo and Redo keys reach the active pane or editor from a
+// one-line field too (an editor's number box among them); a memo keeps its
+// own undo of the typing.
+TEST_F(GxEventHooksTest, UndoAndRedoKeysInAOneLineFieldAreTheProgramsAMemoUndoesItsTyping) {
+    dispatcher.activeTarget = u"EffectEditor";
+    edit->SetText(u"");
+    edit->SetFocus();
+    MoUiTest::Type(form, u"50");
+    MoUiTest::KeyPress(form, vkZ, TShiftState{ssCommand});
+    MoUiTest::KeyPress(form, vkZ, TShiftState{ssCommand, ssShift});
+    MoUiTest::ProcessEvents(20);
+    EXPECT_EQ(dispatcher.dispatchedNames(), (std::vector<UnicodeString>{u"Undo", u"Redo"}));
+    EXPECT_EQ(edit->Text(), u"50") << "the field's typing stays";
+
+    dispatcher.dispatched.clear();
+    auto* memo = new TMemo(form);
+    memo->SetBounds(220, 150, 150, 60);
+    form->AddObject(memo);
+    memo->SetFocus();
+    MoUiTest::Type(form, u"ab");
+    MoUiTest::KeyPress(form, vkZ, TShiftState{ssCommand});
+    MoUiTest::ProcessEvents(20);
+    EXPECT_EQ(memo->Text(), u"a");
+    EXPECT_TRUE(dispatcher.dispatched.empty());
+}
+
 TEST_F(GxEventHooksTest, AKeyThatRanACommandIsUsedUp) {
     int formKeys = 0;
     form->OnKeyDown = [&](TObject*, Word&, char16_t&, TShiftState) { ++formKeys; };
