@@ -18,10 +18,10 @@
 
 #include "app/export/MoFrameOutputQueue.h"
 #include "app/export/MoPreviewExporter.h"
-#include "app/foundation/MoAtomicFile.h"
 #include "app/geometry/MoVector.h"
 #include "app/gl/MoGLTask.h"
 #include "app/model/MoRgba.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstdint>
