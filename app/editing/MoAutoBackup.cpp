@@ -33,8 +33,11 @@ bool saveCopy(MoDocumentBase* document, MoProject* project, const UnicodeString&
     const bool saveAll = project ? project->saveAllModifiedFilesWhenSaveProject() : true;
     if (project) project->setSaveAllModifiedFilesWhenSaveProject(false);
     bool saved = false;
+    // A backup is the program's own file, whoever's the document is.
+    MoDocumentIoOptions options(false);
+    options.target = MoWriteTarget::ownFile;
     try {
-        saved = document->saveToFile(destination, MoDocumentBase::defaultIoOptions, false);
+        saved = document->saveToFile(destination, options, false);
     } catch (...) {
         saved = false;
     }

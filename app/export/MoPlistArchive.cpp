@@ -1,7 +1,7 @@
 #include "app/export/MoPlistArchive.h"
 
-#include "app/foundation/MoOutputFile.h"
 #include "app/serialization/MoPugiText.h"
+#include "platform/rtl/MoAtomicFile.h"
 
 #include <pugixml.hpp>
 
@@ -129,7 +129,7 @@ std::string Archive::text() const {
 
 bool Archive::Save(const UnicodeString& path) const {
     const std::string bytes = text();
-    return MoWriteWholeFile(path, bytes.data(), bytes.size());
+    return MoWriteWholeFile(path, bytes.data(), bytes.size(), MoWriteTarget::userOutput);
 }
 
 }  // namespace MoPlistArchive

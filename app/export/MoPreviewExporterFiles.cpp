@@ -3,9 +3,9 @@
 #include "app/export/MoPreviewExporter.h"
 
 #include "app/foundation/MoLog.h"
-#include "app/foundation/MoOutputFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoShellUtil.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/MoFileRead.h"
 
 #include <cstdio>
@@ -32,7 +32,8 @@ std::string fourDigits(int number) {
 bool writeImagePage(const UnicodeString& folder, const UnicodeString& pageName, const UnicodeString& image) {
     std::string page = kImagePage;
     MoPreviewExporter::replaceAllString(page, "{%s1}", MoPath::normalizeSeparators(u"./" + image).ToUtf8());
-    return MoWriteWholeFile(MoPreviewExporter::outputFilePath(folder, pageName), page.data(), page.size());
+    return MoWriteWholeFile(MoPreviewExporter::outputFilePath(folder, pageName), page.data(), page.size(),
+                            MoWriteTarget::userOutput);
 }
 
 }  // namespace
@@ -82,7 +83,8 @@ bool MoPreviewExporter::OutputPreviewHTML5(const UnicodeString& folder, const Un
     replaceAllString(page, "{%d2}", std::to_string(targetHeight));
     replaceAllString(page, "{%d3}", std::to_string(1000 / playerFps() * step));
     replaceAllString(page, "\r\n", "\n");
-    return MoWriteWholeFile(outputFilePath(folder, baseName + u".html"), page.data(), page.size());
+    return MoWriteWholeFile(outputFilePath(folder, baseName + u".html"), page.data(), page.size(),
+                            MoWriteTarget::userOutput);
 }
 
 bool MoPreviewExporter::OutputPreviewGIFHTML(const UnicodeString& folder, const UnicodeString& baseName,

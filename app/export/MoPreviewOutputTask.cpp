@@ -1,11 +1,11 @@
 #include "app/export/MoPreviewOutputTask.h"
 
-#include "app/foundation/MoOutputFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/imaging/MoPngEncoder.h"
 #include "app/imaging/moimglib/MoApngWriter.h"
 #include "app/imaging/moimglib/MoGifWriter.h"
 #include "platform/bitmap/Bitmap.h"
+#include "platform/rtl/MoAtomicFile.h"
 
 #include <cstring>
 #include <exception>
@@ -115,7 +115,7 @@ void MoPreviewOutputTask::EndAfterFunc() {
 }
 
 bool MoPreviewOutputTask::writeSequenceFile(const UnicodeString& path, const std::vector<std::uint8_t>& file) {
-    return MoWriteWholeFile(path, file.data(), file.size());
+    return MoWriteWholeFile(path, file.data(), file.size(), MoWriteTarget::userOutput);
 }
 
 UnicodeString MoPreviewOutputTask::sequencePath(std::int32_t fileNumber) const {

@@ -2,13 +2,13 @@
 
 #include "app/export/MoProjectOptimizerSheets.h"
 
-#include "app/foundation/MoAtomicFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "platform/bitmap/Bitmap.h"
+#include "platform/rtl/MoAtomicFile.h"
 
 #include <png.h>
 
@@ -406,7 +406,7 @@ bool SavePng(const UnicodeString& path, TBitmap& bitmap) {
 
     const std::string target = path.ToUtf8();
     MoAtomicFile file;
-    if (!file.open(target, false)) {
+    if (!file.open(target, MoWriteTarget::userOutput, false)) {
         MoLogId_(MoLogLevel::error, u"ErrorFileCreateFailed", {MoPath::toMessagePath(path)});
         return false;
     }

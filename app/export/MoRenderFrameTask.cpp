@@ -48,7 +48,8 @@ void MoRenderFrameTask::Initialize() {
 }
 
 std::string MoRenderFrameTask::openOutputFile() {
-    return outputFile_.openForWriter(toUtf8String(outputPath)) ? outputFile_.writerPath() : std::string();
+    return outputFile_.openForWriter(toUtf8String(outputPath), MoWriteTarget::userOutput) ? outputFile_.writerPath()
+                                                                                          : std::string();
 }
 
 void MoRenderFrameTask::nameOutputFile() {

@@ -21,8 +21,8 @@
 #include "app/export/MoFrameOutputQueue.h"
 #include "app/export/MoPreviewExporter.h"
 #include "app/export/MoRenderRequest.h"
-#include "app/foundation/MoAtomicFile.h"
 #include "app/gl/MoGLTask.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <atomic>

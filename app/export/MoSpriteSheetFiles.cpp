@@ -1,10 +1,9 @@
 #include "app/export/MoSpriteSheetFiles.h"
 
 #include "app/export/MoPreviewExporter.h"
-#include "app/foundation/MoAtomicFile.h"
-#include "app/foundation/MoOutputFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/imaging/MoPngEncoder.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/SysUtils.h"
 
 
@@ -120,7 +119,8 @@ std::vector<UnicodeString> MoWriteSheetFiles(const UnicodeString& folder, const 
     MoAtomicFile::removeStaleTemporaries(MoPath::normalizeSeparators(folder).ToUtf8());
     const UnicodeString image = MoPreviewExporter::outputFilePath(folder, name + u".png");
     std::vector<std::uint8_t> png;
-    if (!builder.sheet || !MoEncodeSheetPng(*builder.sheet, png) || !MoWriteWholeFile(image, png.data(), png.size()))
+    if (!builder.sheet || !MoEncodeSheetPng(*builder.sheet, png) ||
+        !MoWriteWholeFile(image, png.data(), png.size(), MoWriteTarget::userOutput))
         failed.push_back(image);
     if (format == int(MoSheetFormat::propertyList)) {
         const UnicodeString path = MoPreviewExporter::outputFilePath(folder, name + u".plist");
@@ -129,7 +129,7 @@ std::vector<UnicodeString> MoWriteSheetFiles(const UnicodeString& folder, const 
     } else if (format == int(MoSheetFormat::luaTable)) {
         const UnicodeString path = MoPreviewExporter::outputFilePath(folder, name + u".lua");
         const std::string text = MoSheetLuaTable(builder);
-        if (!MoWriteWholeFile(path, text.data(), text.size()))
+        if (!MoWriteWholeFile(path, text.data(), text.size(), MoWriteTarget::userOutput))
             failed.push_back(path);
     }
     return failed;

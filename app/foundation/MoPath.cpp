@@ -1,6 +1,6 @@
 #include "app/foundation/MoPath.h"
 
-#include "app/foundation/MoAtomicFile.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/IOUtils.h"
 #include "platform/rtl/SysUtils.h"
 

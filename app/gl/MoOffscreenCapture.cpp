@@ -3,11 +3,11 @@
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
-#include "app/foundation/MoOutputFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/gl/MoGLStartup.h"
 #include "app/imaging/MoImageEncoders.h"
 #include "platform/gl/MoGLPlatform.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/ui/Bitmap.h"
 
 #include <GL/glew.h>
@@ -304,7 +304,7 @@ bool MoOffscreenCapture::SaveToFile(const UnicodeString& folder, const UnicodeSt
         writeLog(MoLogLevel::error, getMessageText(MoMessageId::ErrorFileCreateFailed, {path}), {gMoNoArgsId});
         return false;
     }
-    return MoWriteWholeFile(path, file.data(), file.size());
+    return MoWriteWholeFile(path, file.data(), file.size(), MoWriteTarget::userOutput);
 }
 
 void MoOffscreenCapture::ReleaseBuffers() {

@@ -31,13 +31,11 @@
 #include "app/views/source/TSourceListFloating.h"
 #include "app/views/source/TSourceObjectFloating.h"
 #include "app/views/timeline/TFrameControlFloating.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/MoFileRead.h"
 #include "platform/ui/Timer.h"
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -81,21 +79,10 @@ int MoUsageNoticeMarker() {
 }
 
 bool MoSetUsageNoticeMarker(int version) {
-    const std::filesystem::path target(MoUsageNoticeMarkerPath().ToUtf8());
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!(out << version << '\n') || !out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) std::filesystem::remove(temporary, error);
-    return !error;
+    // Written whole beside itself under a name of this process's own, so
+    // instances side by side never share a half-written temporary.
+    const std::string text = std::to_string(version) + "\n";
+    return MoWriteWholeFile(MoUsageNoticeMarkerPath(), text.data(), text.size(), MoWriteTarget::ownFile);
 }
 
 bool MoIsOsUpdateWarningDue(std::int32_t lastShown, std::int32_t interval, std::int32_t today) {

@@ -75,7 +75,10 @@ bool MoSignalListItem::load(MoXmlInputArchive& a, unsigned int) { return loadRec
 bool MoSignalListSettings::save(MoXmlOutputArchive& a, unsigned int) const { return saveRecord(a, *this); }
 bool MoSignalListSettings::load(MoXmlInputArchive& a, unsigned int) { return loadRecord(a, *this); }
 
-MoSignal::MoSignal() { classId = MoClassId::option; }
+MoSignal::MoSignal() {
+    classId = MoClassId::option;
+    writeTarget = MoWriteTarget::ownFile;
+}
 
 MoSignal* MoSignal::loadFromFile(const UnicodeString& path, const MoDocumentIoOptions* ioOptions) {
     if (path.IsEmpty()) assertFailed(u"!path.IsEmpty()");

@@ -72,7 +72,9 @@ MoSaveResult MoDocumentBase::saveToFile(const UnicodeString& targetPath, const M
     const UnicodeString target = &targetPath == &defaultPathSentinel ? path : targetPath;
     bool result = false;
     try {
-        MoXmlOutputArchive archive(target);
+        const MoWriteTarget whose =
+            writeTarget == MoWriteTarget::ownFile ? MoWriteTarget::ownFile : options.target;
+        MoXmlOutputArchive archive(target, whose);
         setProgressPrefix(u"ProgressDialogProcessSaving");
         errorCode = 0;
         errorMessage = UnicodeString();
@@ -90,6 +92,9 @@ MoSaveResult MoDocumentBase::saveToFile(const UnicodeString& targetPath, const M
         if (!result) {
             errorCode = archive.errorCode();
             errorMessage = archive.errorMessage();
+            // The guard's report has told the log, once; a box at every save
+            // of the preferences would tell the user nothing more.
+            if (archive.leftAsFound()) return MoSaveResult::failed(false);
             showMessage(MoMessageId::ErrorFileSaveFailed, {MoPath::toMessagePath(target), errorCode, errorMessage});
             return MoSaveResult::failed(true);
         }

@@ -7,6 +7,7 @@
 
 #include "app/serialization/MoProjectItem.h"
 #include "app/serialization/MoVersionNumber.h"
+#include "platform/rtl/MoAtomicFile.h"
 
 #include <cstdint>
 
@@ -20,6 +21,9 @@ struct MoDocumentIoOptions {
     // A load that leaves every file and folder as it found them: what it
     // would make for a missing file or folder is kept in memory only.
     bool readOnly = false;
+    // Whose file a save writes (MoAtomicFile.h): a save the program makes on
+    // its own of a user's document, a backup, writes one of the program's.
+    MoWriteTarget target = MoWriteTarget::userOutput;
 };
 
 // What a save gives: whether the file was written and, when it was not,
@@ -95,6 +99,10 @@ public:
     bool loadFailed = false;
     bool modifiedOnLoad = false;
     bool reloading = false;
+    // A kind the program keeps for itself (preferences, signal settings)
+    // is written as its own file wherever it is saved: nothing is written
+    // where a device, a pipe, a socket or a folder stands.
+    MoWriteTarget writeTarget = MoWriteTarget::userOutput;
 
 protected:
     // Packed three-part version read from the root element at the last load.

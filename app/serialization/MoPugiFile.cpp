@@ -1,5 +1,6 @@
 #include "app/serialization/MoPugiFile.h"
 
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/MoFileRead.h"
 
 #include <cerrno>
@@ -46,4 +47,15 @@ pugi::xml_parse_result MoLoadPugiFile(pugi::xml_document& document, const char* 
     if (contents && got == size) return document.load_buffer_inplace_own(contents, size, options, encoding);
     if (contents) pugi::get_memory_deallocation_function()(contents);
     return parsed;
+}
+
+bool MoSavePugiFile(const pugi::xml_document& document, MoAtomicFile& file, const char* indent, unsigned flags,
+                    pugi::xml_encoding encoding) {
+    struct Writer final : pugi::xml_writer {
+        explicit Writer(MoAtomicFile& to) : file(to) {}
+        void write(const void* data, size_t size) override { file.write(data, size); }
+        MoAtomicFile& file;
+    } writer(file);
+    document.save(writer, indent, flags, encoding);
+    return file.commit();
 }

@@ -8,6 +8,7 @@
 // are used by one thread at a time. A node or list handle does not keep its
 // document alive.
 
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/rtl/Variants.h"
 
@@ -96,9 +97,9 @@ class MoXmlNodeListIntf;
 class MoXmlDocumentIntf : public MoXmlRefCounted {
 public:
     virtual bool LoadFromFile(const UnicodeString& path, MoXmlDocumentParseResult* result) = 0;
-    // Writes a temporary file beside the target and renames it over the
-    // target, so a failed save leaves any earlier file as it was.
-    virtual bool SaveToFile(const UnicodeString& path) = 0;
+    // Writes the file whole through the write guard (MoAtomicFile), as the
+    // file of target: a failed save leaves any earlier file as it was.
+    virtual bool SaveToFile(const UnicodeString& path, MoWriteTarget target) = 0;
     // The bytes SaveToFile writes, without touching the disk.
     virtual std::string SaveToText() = 0;
     virtual MoXmlRef<MoXmlNodeIntf> AddChild(const UnicodeString& name, const UnicodeString& namespaceURI) = 0;
@@ -113,6 +114,9 @@ public:
     // The errno value recorded by the last load or save, and its text.
     virtual std::int32_t errorCode() { return 0; }
     virtual UnicodeString errorMessage() { return UnicodeString(); }
+    // The last save, of a file of the program's own, found no regular file
+    // at its path and left it as found; the guard's report heard it.
+    virtual bool leftAsFound() { return false; }
 };
 
 class MoXmlNodeIntf : public MoXmlRefCounted {

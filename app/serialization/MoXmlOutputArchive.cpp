@@ -17,7 +17,8 @@
 const UnicodeString MoXmlOutputArchive::kKey(u"key");
 const UnicodeString MoXmlOutputArchive::kValue(u"value");
 
-MoXmlOutputArchive::MoXmlOutputArchive(const UnicodeString& path) : path_(path) {
+MoXmlOutputArchive::MoXmlOutputArchive(const UnicodeString& path, MoWriteTarget target)
+    : path_(path), target_(target) {
     document_ = newXmlDocument(u"1.0");
     document_->SetEncoding(u"utf-8");
     document_->SetStandAlone(u"yes");
@@ -115,21 +116,22 @@ bool MoXmlOutputArchive::saveDocument() {
             errorMessage_ = u"Unwritable path.";
         } else {
             if (!TLoadProgressDlg::IsActive()) {
-                result = document_->SaveToFile(path_);
+                result = document_->SaveToFile(path_, target_);
             } else {
                 MoSetXmlProgressPrefix(u"ProgressDialogProcessSaving");
-                auto worker = std::make_unique<MoXmlSaveThread>(document_, path_);
+                auto worker = std::make_unique<MoXmlSaveThread>(document_, path_, target_);
                 MoWaitForXmlWorker(*worker);
                 result = worker->result;
                 MoSetXmlProgressPrefix(UnicodeString());
             }
             errorCode_ = document_->errorCode();
             errorMessage_ = document_->errorMessage();
+            leftAsFound_ = document_->leftAsFound();
         }
     } catch (...) {
         result = false;
     }
-    if (!result)
+    if (!result && !leftAsFound_)
         writeLog(MoLogLevel::error, u"Failed to save xml document. file:%s errorCode:%d reason:%s",
                  {path_, errorCode_, errorMessage_});
     return result;

@@ -12,7 +12,9 @@
 
 class MoXmlOutputArchive {
 public:
-    explicit MoXmlOutputArchive(const UnicodeString& path);
+    // Whose file the document is (MoAtomicFile.h): a document of the user's
+    // unless the archive is told it is one of the program's own.
+    explicit MoXmlOutputArchive(const UnicodeString& path, MoWriteTarget target = MoWriteTarget::userOutput);
     virtual ~MoXmlOutputArchive() = default;
     MoXmlOutputArchive(const MoXmlOutputArchive&) = delete;
     MoXmlOutputArchive& operator=(const MoXmlOutputArchive&) = delete;
@@ -99,8 +101,11 @@ public:
 
     // Writes the tree to the path (on the save thread while the progress
     // dialog is showing). On false see errorCode/errorMessage: the system
-    // error number and its text, or -1 and "Unwritable path.".
+    // error number and its text, or -1 and "Unwritable path."; and
+    // leftAsFound, when a file of the program's own was not written where a
+    // device, a pipe, a socket or a folder stands (logged once, by the guard).
     bool saveDocument();
+    bool leftAsFound() const { return leftAsFound_; }
 
     std::int32_t errorCode() const { return errorCode_; }
     const UnicodeString& errorMessage() const { return errorMessage_; }
@@ -137,6 +142,8 @@ private:
     bool currentExists();
 
     UnicodeString path_;
+    MoWriteTarget target_;
+    bool leftAsFound_ = false;
     MoXmlRef<MoXmlDocumentIntf> document_;
     MoXmlRef<MoXmlNodeIntf> rootNode_;
     MoXmlRef<MoXmlNodeIntf> currentNode_;

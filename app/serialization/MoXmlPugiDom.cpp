@@ -3,9 +3,9 @@
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoUnicode.h"
-#include "app/foundation/MoAtomicFile.h"
 #include "app/serialization/MoPugiFile.h"
 #include "app/serialization/MoXmlTreeMemory.h"
+#include "platform/rtl/MoAtomicFile.h"
 
 #include <array>
 #include <bit>
@@ -225,10 +225,10 @@ bool MoXmlDocument::LoadFromFile(const UnicodeString& path, MoXmlDocumentParseRe
     return static_cast<bool>(parsed);
 }
 
-bool MoXmlDocument::SaveToFile(const UnicodeString& path) {
+bool MoXmlDocument::SaveToFile(const UnicodeString& path, MoWriteTarget target) {
     errno = 0;
     MoAtomicFile file;
-    bool ok = file.open(__pgstr(path));
+    bool ok = file.open(__pgstr(path), target);
     if (ok) {
         DocumentWriter<MoAtomicFile> writer(file, saveEncoding_);
         document_.save(writer, __pgstr(indent_).c_str(), pugi::format_indent, saveEncoding_);
@@ -236,6 +236,7 @@ bool MoXmlDocument::SaveToFile(const UnicodeString& path) {
         ok = file.commit();
     }
     lastError_ = file.errorCode();
+    leftAsFound_ = file.leftAsFound();
     return ok;
 }
 

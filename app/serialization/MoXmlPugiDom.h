@@ -13,7 +13,7 @@ public:
     MoXmlDocument();
 
     bool LoadFromFile(const UnicodeString& path, MoXmlDocumentParseResult* result) override;
-    bool SaveToFile(const UnicodeString& path) override;
+    bool SaveToFile(const UnicodeString& path, MoWriteTarget target) override;
     std::string SaveToText() override;
     MoXmlRef<MoXmlNodeIntf> AddChild(const UnicodeString& name, const UnicodeString& namespaceURI) override;
     MoXmlRef<MoXmlNodeIntf> RootNode() override;
@@ -26,6 +26,7 @@ public:
     MoXmlRef<MoXmlNodeListIntf> GetChildNodes() override;
     std::int32_t errorCode() override { return lastError_; }
     UnicodeString errorMessage() override;
+    bool leftAsFound() override { return leftAsFound_; }
 
     static UnicodeString encodingFrom(pugi::xml_encoding encoding);
     static pugi::xml_encoding encodingFrom(const UnicodeString& name);
@@ -39,6 +40,7 @@ private:
     UnicodeString standAlone_ = u"yes";
     UnicodeString indent_ = u"\t";
     std::int32_t lastError_ = 0;
+    bool leftAsFound_ = false;
 };
 
 class MoXmlNode : public MoXmlNodeIntf {

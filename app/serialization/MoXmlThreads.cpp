@@ -24,8 +24,9 @@ void MoXmlLoadThread::Execute() {
     finished.store(true, std::memory_order_release);
 }
 
-MoXmlSaveThread::MoXmlSaveThread(const MoXmlRef<MoXmlDocumentIntf>& document_, const UnicodeString& path_)
-    : path(path_), document(document_) {
+MoXmlSaveThread::MoXmlSaveThread(const MoXmlRef<MoXmlDocumentIntf>& document_, const UnicodeString& path_,
+                                 MoWriteTarget target_)
+    : path(path_), target(target_), document(document_) {
     Start();
 }
 
@@ -34,7 +35,7 @@ MoXmlSaveThread::~MoXmlSaveThread() { WaitFor(); }
 void MoXmlSaveThread::Execute() {
     try {
         // Checked again: time passes between the caller's check and the write.
-        result = MoFile::isPathWritable(path) && document->SaveToFile(path);
+        result = MoFile::isPathWritable(path) && document->SaveToFile(path, target);
     } catch (...) {
         result = false;
     }

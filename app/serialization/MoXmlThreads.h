@@ -28,7 +28,7 @@ protected:
 class MoXmlSaveThread : public TThread {
 public:
     // Takes a second reference to the document, on the creating thread.
-    MoXmlSaveThread(const MoXmlRef<MoXmlDocumentIntf>& document, const UnicodeString& path);
+    MoXmlSaveThread(const MoXmlRef<MoXmlDocumentIntf>& document, const UnicodeString& path, MoWriteTarget target);
     ~MoXmlSaveThread() override;
 
     bool isFinished() const { return finished.load(std::memory_order_acquire); }
@@ -36,6 +36,7 @@ public:
     std::atomic<bool> finished{false};
     bool result = true;
     UnicodeString path;
+    MoWriteTarget target;
     MoXmlRef<MoXmlDocumentIntf> document;
 
 protected:

@@ -1,6 +1,7 @@
 #include "app/settings/MoKeyBindings.h"
 
-#include "app/foundation/MoAtomicFile.h"
+#include "app/serialization/MoPugiFile.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/MoFileRead.h"
 
 #include <pugixml.hpp>
@@ -76,15 +77,6 @@ void writeItem(pugi::xml_node& root, const MoKeyBindingsItem& item) {
         node.append_attribute(name.ToUtf8().c_str()).set_value(value.ToUtf8().c_str());
 }
 
-class AtomicWriter : public pugi::xml_writer {
-public:
-    explicit AtomicWriter(MoAtomicFile& file) : file_(file) {}
-    void write(const void* data, size_t size) override { file_.write(data, size); }
-
-private:
-    MoAtomicFile& file_;
-};
-
 } // namespace
 
 UnicodeString toMOKEString(const char* text) {
@@ -118,10 +110,8 @@ bool MoKeyBindings::saveXML(const UnicodeString& path) const {
     for (const MoKeyBindingsItem& item : items) writeItem(root, item);
 
     MoAtomicFile file;
-    if (!file.open(path.ToUtf8())) return false;
-    AtomicWriter writer(file);
-    document.save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
-    return file.commit();
+    return file.open(path.ToUtf8(), MoWriteTarget::ownFile) &&
+           MoSavePugiFile(document, file, "\t", pugi::format_indent, pugi::encoding_utf8);
 }
 
 bool MoKeyBindings::Merge(const MoKeyBindings& other) {

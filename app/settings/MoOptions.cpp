@@ -96,6 +96,7 @@ void reportNotFound(const UnicodeString& valueText, const UnicodeString& key) {
 
 MoOptions::MoOptions() : language(MoLanguageFromCode(MoGetPreferredLanguage())) {
     classId = MoClassId::option;
+    writeTarget = MoWriteTarget::ownFile;
     initValue<UnicodeString>(u"layout.treePosWherePartsAdd", u"nextToCurrent",
                              {u"nextToCurrent", u"topChild", u"bottomChild", u"topSibling", u"bottomSibling"});
     initValue<UnicodeString>(u"layout.layoutPopup", u"useOnSpace", {u"nouse", u"useOnSpace"});

@@ -5,18 +5,15 @@
 // alone rather than replaced.
 #include "app/serialization/MoPugiFile.h"
 #include "app/shell/GxImpl.h"
+#include "platform/rtl/MoAtomicFile.h"
 
 #include <pugixml.hpp>
 
 #include <QDateTime>
 #include <QUrl>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -41,41 +38,17 @@ std::string mimeTypeOf(const fs::path& path) {
     return path.extension() == ".mopj" ? "application/x-motiloom-project" : "application/octet-stream";
 }
 
-// Writes the document beside the target, flushed to disk, then renames it
-// over the target: the list is never left half written.
-bool writeAtomically(const pugi::xml_document& document, const fs::path& target) {
+// The list is the program's own file of the user's: never half written,
+// and never written where something that is no regular file stands.
+bool writeList(const pugi::xml_document& document, const fs::path& target) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    std::string temporary = (target.parent_path() / ".recently-used.xbel.XXXXXX").string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    struct Writer : pugi::xml_writer {
-        int fd;
-        bool ok = true;
-        void write(const void* data, size_t size) override {
-            const char* p = static_cast<const char*>(data);
-            while (size && ok) {
-                const ssize_t n = ::write(fd, p, size);
-                if (n <= 0) ok = false;
-                else {
-                    p += n;
-                    size -= size_t(n);
-                }
-            }
-        }
-    } writer;
-    writer.fd = fd;
-    document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-    const bool written = writer.ok && ::fsync(fd) == 0;
+    const bool existed = fs::exists(target, ec);
+    MoAtomicFile file;
+    if (!file.open(target.string(), MoWriteTarget::ownFile)) return false;
     // The list keeps its permissions; a new one is the user's alone.
-    struct stat existing {};
-    ::fchmod(fd, ::stat(target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0600);
-    ::close(fd);
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    if (!existed) file.setMode(0600);
+    return MoSavePugiFile(document, file, "  ", pugi::format_default, pugi::encoding_utf8);
 }
 
 // Adds or refreshes the document's entry; false when the list cannot be
@@ -126,7 +99,7 @@ bool addToRecentlyUsed(const fs::path& document) {
     }
     setAttribute(application, "modified", now.c_str());
     setAttribute(application, "count", std::to_string(application.attribute("count").as_int() + 1).c_str());
-    return writeAtomically(list, target);
+    return writeList(list, target);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include <utility>
 
 MoServices::MoServices(const MoServiceOptions& options) {
+    // platform/rtl: the write guard tells the log what it could not write
+    // and what it left as found.
+    previousWriteReport_ = MoSetWriteReport(&writeLog_);
     // app/foundation
     if (options.messagePresenter) {
         previousPresenter_ = MoSetMessagePresenter(options.messagePresenter);
@@ -62,4 +65,5 @@ MoServices::~MoServices() {
     if (ownsFilePanel_) MoSetFilePanel(std::move(previousFilePanel_));
     moSetOpenFailureListener(std::move(previousOpenFailure_));
     if (ownsPresenter_) MoSetMessagePresenter(previousPresenter_);
+    MoSetWriteReport(previousWriteReport_);
 }

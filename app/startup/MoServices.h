@@ -9,6 +9,7 @@
 
 #include "app/effects/IMoEffectRenderer.h"
 #include "app/foundation/MoFileDialog.h"
+#include "app/foundation/MoWriteLog.h"
 #include "platform/os/MoLaunch.h"
 
 class MoEffectDebugDraw;
@@ -51,6 +52,8 @@ private:
     MoFilePanel previousFilePanel_;
     bool ownsFilePanel_ = false;
     MoOpenFailureListener previousOpenFailure_;
+    MoWriteLog writeLog_;
+    MoWriteReport* previousWriteReport_ = nullptr;
     MoTimelineRowSource* previousRowSource_ = nullptr;
     bool ownsRowSource_ = false;
     MoViewSink* previousViewSink_ = nullptr;

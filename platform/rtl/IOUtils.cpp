@@ -1,5 +1,6 @@
 #include "platform/rtl/IOUtils.h"
 
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/MoFileRead.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -203,14 +204,10 @@ void TFile::Copy(const UnicodeString& source, const UnicodeString& destination, 
             raiseSystem(e, destination);
         }
     }
-    UnicodeString folder = TPath::GetDirectoryName(destination);
-    std::string temp = TPath::Combine(folder.IsEmpty() ? UnicodeString(u".") : folder,
-                               u"." + TPath::GetFileName(destination) + u".XXXXXX").ToUtf8();
-    int out = ::mkstemp(temp.data());
-    if (out < 0) {
-        int e = errno;
+    MoAtomicFile out;
+    if (!out.open(destination.ToUtf8(), MoWriteTarget::ownFile, false)) {
         closeQuietly(in);
-        raiseSystem(e, destination);
+        raiseSystem(out.errorCode(), destination);
     }
     int failure = 0;
     char buffer[65536];
@@ -219,26 +216,25 @@ void TFile::Copy(const UnicodeString& source, const UnicodeString& destination, 
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) { failure = errno; break; }
         if (n == 0) break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) { failure = errno; break; }
-            done += w;
-        }
-        if (failure) break;
+        out.write(buffer, static_cast<std::size_t>(n));
+        if (out.errorCode() != 0) break;
     }
-    if (!failure && ::fchmod(out, from.st_mode & 07777) != 0) failure = errno;
-    if (::close(out) != 0 && !failure) failure = errno;
     closeQuietly(in);
-    if (!failure && ::rename(temp.c_str(), destination.ToUtf8().c_str()) != 0) failure = errno;
+    if (!failure && !out.setMode(from.st_mode & 07777)) failure = errno;
+    if (!failure && !out.commit()) failure = out.errorCode();
     if (failure) {
-        ::unlink(temp.c_str());
+        out.abandon();
         raiseSystem(failure, destination);
     }
 }
 
 void TFile::Move(const UnicodeString& source, const UnicodeString& destination) {
     std::string src = source.ToUtf8();
+    // A device, a pipe or a socket there, or at the end of a link there, is
+    // never renamed over.
+    struct stat to {};
+    if (statOf(destination, true, to) && !S_ISREG(to.st_mode) && !S_ISDIR(to.st_mode))
+        raiseSystem(EEXIST, destination);
     if (::rename(src.c_str(), destination.ToUtf8().c_str()) == 0) return;
     int e = errno;
     if (e != EXDEV) raiseSystem(e, source);
@@ -247,6 +243,11 @@ void TFile::Move(const UnicodeString& source, const UnicodeString& destination) 
 }
 
 void TFile::Delete(const UnicodeString& path) {
+    // A device, a pipe or a socket (a writer's output written in place) is
+    // never removed; a link to one goes as a link.
+    struct stat st {};
+    if (statOf(path, false, st) && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode))
+        raiseSystem(EPERM, path);
     if (::unlink(path.ToUtf8().c_str()) != 0) raiseSystem(errno, path);
 }
 

@@ -45,14 +45,18 @@ class TFile {
 public:
     // A file (not a folder) at the path; followLink false looks at a link itself.
     static bool Exists(const UnicodeString& path, bool followLink = true);
-    // Copies through a temporary file beside the destination, so a failed
-    // copy never leaves a half-written destination; a source and a
-    // destination that are the same file raise, and so does a source that
-    // is no regular file (MoFileRead.h).
+    // Copies through the write guard (MoAtomicFile.h) as a file of the
+    // program's own, so a failed copy never leaves a half-written
+    // destination, nor any where a device, a pipe, a socket or a folder
+    // stands (EEXIST); a source and a destination that are the same file
+    // raise, and so does a source that is no regular file (MoFileRead.h).
     static void Copy(const UnicodeString& source, const UnicodeString& destination, bool overwrite);
     // Renames; across file systems copies and then deletes the source.
-    // An existing destination is replaced.
+    // An existing regular destination is replaced; a device, a pipe or a
+    // socket is not (EEXIST).
     static void Move(const UnicodeString& source, const UnicodeString& destination);
+    // Removes a file or a link; a device, a pipe or a socket is not removed
+    // (EPERM).
     static void Delete(const UnicodeString& path);
     static std::int64_t GetSize(const UnicodeString& path);
 };

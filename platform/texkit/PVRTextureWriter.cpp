@@ -1,12 +1,10 @@
 // PVR v3 and v2 (legacy) file images of a texture.
 
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/texkit/LegacyFormat.h"
 #include "platform/texkit/PVRFileHeader.h"
 #include "platform/texkit/PVRTexture.h"
 #include "platform/texkit/TexKitError.h"
-
-#include <cstdio>
-#include <fstream>
 
 namespace texkit {
 
@@ -16,17 +14,6 @@ void putWord(std::vector<uint8_t>& out, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         out[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
-
-bool writeAll(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (out)
-        return true;
-    std::remove(path.c_str());
-    return false;
 }
 
 // Bit masks of an uncompressed format's red, green, blue and alpha in its
@@ -119,11 +106,18 @@ std::vector<uint8_t> CPVRTexture::legacyFileImage() const
     return out;
 }
 
-bool CPVRTexture::saveFile(const std::string& filePath) const { return writeAll(filePath, fileImage()); }
+// Whole or not at all: a failed write leaves no half texture, and an
+// earlier file of the name as it was.
+bool CPVRTexture::saveFile(const std::string& filePath) const
+{
+    const std::vector<uint8_t> image = fileImage();
+    return MoWriteWholeFile(filePath, image.data(), image.size(), MoWriteTarget::userOutput);
+}
 
 bool CPVRTexture::saveFileLegacyPVR(const std::string& filePath, uint32_t) const
 {
-    return writeAll(filePath, legacyFileImage());
+    const std::vector<uint8_t> image = legacyFileImage();
+    return MoWriteWholeFile(filePath, image.data(), image.size(), MoWriteTarget::userOutput);
 }
 
 }  // namespace texkit

@@ -4,13 +4,11 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/MoFileRead.h"
-#include "platform/ui/QtText.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -71,6 +69,20 @@ TCanvas* MoBitmapCanvas(TBitmap& bitmap) {
     return d.canvas.get();
 }
 
+namespace {
+
+// The one format this layer writes; empty for an empty bitmap or a failure.
+// Pictures in other formats are written by the image library's encoders.
+QByteArray pngOf(const TBitmap& bitmap) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (bitmap.IsEmpty() || !buffer.open(QIODevice::WriteOnly) || !MoBitmapImage(bitmap).save(&buffer, "PNG"))
+        return QByteArray();
+    return data;
+}
+
+}  // namespace
+
 namespace MoBitmapFiles {
 
 void LoadFromFile(TBitmap& bitmap, const UnicodeString& path) {
@@ -90,13 +102,8 @@ void LoadFromData(TBitmap& bitmap, const void* data, std::size_t size) {
 }
 
 void SaveToFile(const TBitmap& bitmap, const UnicodeString& path) {
-    QString target = MoQString(path);
-    QString suffix = QFileInfo(target).suffix().toLower();
-    QByteArray format = (suffix == "jpg" || suffix == "jpeg") ? "JPG" : suffix == "bmp" ? "BMP" : "PNG";
-    // Written beside the target first, so a failed save leaves an old file whole.
-    QSaveFile file(target);
-    if (bitmap.IsEmpty() || !file.open(QIODevice::WriteOnly) ||
-        !MoBitmapImage(bitmap).save(&file, format.constData()) || !file.commit())
+    const QByteArray png = pngOf(bitmap);
+    if (png.isEmpty() || !MoWriteWholeFile(path, png.constData(), std::size_t(png.size()), MoWriteTarget::userOutput))
         throw EFCreateError(u"Cannot write the image file " + path);
 }
 
@@ -111,10 +118,8 @@ void LoadFromStream(TBitmap& bitmap, TStream* stream) {
 }
 
 void SaveToStream(const TBitmap& bitmap, TStream* stream) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!stream || bitmap.IsEmpty() || !MoBitmapImage(bitmap).save(&buffer, "PNG"))
+    const QByteArray data = pngOf(bitmap);
+    if (!stream || data.isEmpty())
         throw EWriteError(u"The image cannot be written");
     stream->WriteBuffer(data.constData(), int(data.size()));
 }

@@ -29,7 +29,9 @@ void LoadFromData(TBitmap& bitmap, const void* data, std::size_t size);
 void LoadFromStream(TBitmap& bitmap, TStream* stream);
 // Writes PNG data at the stream's position.
 void SaveToStream(const TBitmap& bitmap, TStream* stream);
-// Writes by the extension (PNG when unknown); replaces the target only when
-// the whole image was written. Raises EFCreateError on failure.
+// Writes a PNG, whatever the extension, as an output the user named
+// (MoWriteWholeFile): the target is replaced only when the whole image was
+// written. Raises EFCreateError on failure. Other formats are the image
+// library's (MoImageEncoderFor).
 void SaveToFile(const TBitmap& bitmap, const UnicodeString& path);
 }  // namespace MoBitmapFiles

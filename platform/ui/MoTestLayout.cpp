@@ -1,6 +1,7 @@
 #include "platform/ui/MoTestLayout.h"
 
 #include "platform/os/MoSystem.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/ListBox.h"
@@ -436,13 +437,12 @@ std::string paintsText() {
     return (out.empty() ? "{" : out) + "}\n";
 }
 
-// Writes the file whole, by a rename.
+// Writes the file whole (the write guard), so a reader never finds half of it.
 void replace(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".new";
-    if (FILE* f = std::fopen(temporary.c_str(), "wb")) {
-        const bool whole = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        if (std::fclose(f) == 0 && whole) std::rename(temporary.c_str(), path.c_str());
-    }
+    MoAtomicFile file;
+    if (!file.open(path, MoWriteTarget::ownFile, false)) return;
+    file.write(text.data(), text.size());
+    file.commit();
 }
 
 void write() {

@@ -2,22 +2,21 @@
 // images. ETC1 comes from etclib2, ETC2 from the kit's ETC2 codec, PVRTC and
 // the 16-bit formats from the kit (16-bit v2 files from our own writer).
 // The file image is built in memory; only pvrlib_conv_mem_to_pvr writes it
-// out, to the path its caller names.
+// out, whole or not at all, to the path its caller names.
 
 #include "texture/libqdipvr/etclib2.h"
 #include "texture/libqdipvr/etcpack_main.h"
 #include "texture/libqdipvr/pvrlib_main.h"
 
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/texkit/LegacyFormat.h"
 #include "platform/texkit/PVRTexture.h"
 #include "platform/texkit/PackedPixels.h"
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -369,14 +368,7 @@ bool pvrlib_conv_mem_to_pvr(const uint8_t* chain, int width, int height, const c
         buildImage(chain, width, height, type, levels, header_width, header_height, callback, user_data, version);
     if (!file)
         return false;
-    const std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(path, "wb"), &std::fclose);
-    if (!out)
-        return false;
-    const bool written = std::fwrite(file->data(), 1, file->size(), out.get()) == file->size() &&
-                         std::fflush(out.get()) == 0;
-    if (!written)
-        std::remove(path);
-    return written;
+    return MoWriteWholeFile(std::string(path), file->data(), file->size(), MoWriteTarget::userOutput);
 }
 
 bool pvrlib_conv_mem_to_pvr_mem(const uint8_t* chain, int width, int height, uint8_t** out, size_t* out_length,

@@ -48,7 +48,8 @@ std::int32_t writeLayer(QDILAYER* layer, std::int32_t index)
     const std::string path = layerPath(w->out, index);
     if (!qdiConvertToRGBA(layer->image, layer->alpha, rgba.data(), width * 4, false)
         || !motool::writePng(path, width, height, rgba.data(), width * 4)) {
-        std::fprintf(stderr, "motool decode: cannot write layer %d to %s\n", index, path.c_str());
+        std::fprintf(stderr, "motool decode: cannot write layer %d to %s%s\n", index, path.c_str(),
+                     motool::writeFailure().c_str());
         w->failed = true;
         return 1;
     }
@@ -113,7 +114,7 @@ int decodeImage(const std::string& in, const std::string& out)
         motool::writePng(out, width, height, static_cast<const std::uint8_t*>(data.GetScanline(0)), data.Pitch);
     bitmap->Unmap(data);
     if (!written) {
-        std::fprintf(stderr, "motool decode: cannot write %s\n", out.c_str());
+        std::fprintf(stderr, "motool decode: cannot write %s%s\n", out.c_str(), motool::writeFailure().c_str());
         return 1;
     }
     std::printf("%s: %dx%d -> %s\n", in.c_str(), width, height, out.c_str());

@@ -1,12 +1,12 @@
 // motool project-roundtrip IN.mopj OUTDIR: opens a project with all its
 // documents and saves the project and every document that loaded under
 // OUTDIR, keeping the base-folder layout.
-#include "app/foundation/MoAtomicFile.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoDocumentBase.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/MoFileRead.h"
 #include "tools/motool/MoTool.h"
 #include "tools/motool/MoToolProject.h"
@@ -36,7 +36,8 @@ bool inside(const std::filesystem::path& folder, const UnicodeString& candidate)
 bool copyWhole(const UnicodeString& source, const UnicodeString& target) {
     std::string bytes;
     MoAtomicFile out;
-    if (!MoReadWholeFile(source.ToUtf8().c_str(), bytes) || !out.open(target.ToUtf8())) return false;
+    if (!MoReadWholeFile(source.ToUtf8().c_str(), bytes) || !out.open(target.ToUtf8(), MoWriteTarget::userOutput))
+        return false;
     out.write(bytes.data(), bytes.size());
     return out.commit();
 }

@@ -102,7 +102,7 @@ int render(const MoToolArgs& args) {
         return 1;
     }
     if (!motool::writePng(args[3], width, height, picture.data(), width * 4, false)) {
-        std::fprintf(stderr, "motool render: cannot write %s\n", args[3].c_str());
+        std::fprintf(stderr, "motool render: cannot write %s%s\n", args[3].c_str(), motool::writeFailure().c_str());
         return 1;
     }
     MoToolPhase("png");

@@ -4,8 +4,8 @@
 // target and renamed into place only when complete, so a failed run never
 // leaves a broken file where a good one was.
 
-#include "app/foundation/MoAtomicFile.h"
 #include "app/imaging/qdimg/QdiLoadImage.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
 #include "tools/motool/MoTool.h"
@@ -67,7 +67,7 @@ inline int writeBeside(const char* command, const std::string& target,
                        const std::function<bool(const std::string& path)>& write)
 {
     MoAtomicFile file;
-    if (file.openForWriter(target) && write(file.writerPath()) && file.commit())
+    if (file.openForWriter(target, MoWriteTarget::userOutput) && write(file.writerPath()) && file.commit())
         return 0;
     std::fprintf(stderr, "motool %s: cannot write %s\n", command, target.c_str());
     return 1;

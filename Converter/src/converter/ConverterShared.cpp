@@ -160,15 +160,9 @@ MoPlayerConverterResultCode CommandLine::inputFiles(std::vector<fs::path>& moaxF
     return Success;
 }
 
-OutputFile::OutputFile(const fs::path& path, bool binary) : m_path(path)
+OutputFile::OutputFile(const fs::path& path) : m_path(path)
 {
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    boost::system::error_code error;
-    m_temporary = folder / fs::unique_path("." + path.filename().string() + ".%%%%-%%%%.tmp", error);
-    if (!error)
-        m_stream.open(m_temporary, binary ? std::ios::out | std::ios::trunc | std::ios::binary
-                                          : std::ios::out | std::ios::trunc);
-    m_open = !error && m_stream.is_open();
+    m_open = m_file.open(path.string(), MoWriteTarget::userOutput, false);
     // Numbers go out with a point and no grouping, whatever the host
     // program made the global locale.
     m_stream.imbue(std::locale::classic());
@@ -176,50 +170,121 @@ OutputFile::OutputFile(const fs::path& path, bool binary) : m_path(path)
         std::cerr << "Cannot open output file: " << m_path << std::endl;
 }
 
-OutputFile::~OutputFile()
-{
-    if (m_open && !m_committed) {
-        m_stream.close();
-        boost::system::error_code ignored;
-        fs::remove(m_temporary, ignored);
-    }
-}
-
 bool OutputFile::commit()
 {
-    m_stream.flush();
-    const bool written = m_stream.good();
-    m_stream.close();
-    boost::system::error_code error;
-    if (written && !m_stream.fail())
-        fs::rename(m_temporary, m_path, error);
-    if (!written || m_stream.fail() || error) {
-        std::cerr << "Cannot write output file: " << m_path << std::endl;
+    if (m_open && m_stream.good()) {
+        const std::string bytes = std::move(m_stream).str();
+        m_file.write(bytes.data(), bytes.size());
+        if (m_file.commit())
+            return true;
+    }
+    m_file.abandon();
+    std::cerr << "Cannot write output file: " << m_path << std::endl;
+    return false;
+}
+
+bool Driver::checkInputs(const CommandLine& commandLine, Options& options) const
+{
+    if (options.mofFiles.size() < 2)
+        return true;
+    options.result = commandLine.fail(".mof file must be specified singularly.", MultipleImageLists);
+    return false;
+}
+
+void Driver::declareEncoding(po::options_description& desc, const std::string& defaults)
+{
+    desc.add_options()("encoding,e", po::value<std::string>(),
+                       ("Encoding of output file (UTF8/UTF8N/SJIS) " + defaults).c_str());
+}
+
+bool Driver::parse(int argc, char* argv[])
+{
+    po::options_description desc("option");
+    desc.add_options()
+        ("help,h", "Display usage.")
+        ("out,o", po::value<std::string>(), "Output filename.");
+    declareBeforeInputs(desc);
+    desc.add_options()
+        ("in,i", po::value<std::vector<std::string>>(), "moax, mof filename.")
+        ("verbose,v", "Verbose mode.");
+    declareAfterInputs(desc);
+    CommandLine commandLine(m_app, desc);
+    Options& options = m_options;
+    if (!commandLine.parse(argc, argv, options.result) || !readForm(commandLine, options.result))
+        return false;
+    options.outputPath = commandLine.outputPath(outputExtension());
+    if (!commandLine.encoding(defaultEncoding(), options.encoding)) {
+        options.result = InvalidOption;
         return false;
     }
-    m_committed = true;
+    options.encoding = takenEncoding(options.encoding);
+    options.result = commandLine.inputFiles(options.moaxFiles, options.mofFiles);
+    if (options.result != Success || !checkInputs(commandLine, options))
+        return false;
+    options.verbose = commandLine.has("verbose");
+    readFlags(commandLine);
     return true;
 }
 
-MoPlayerConverterResultCode convertToOwnFiles(
-    const std::vector<fs::path>& moaxFiles, bool verbose, const std::string& extension, textenc::Encoding encoding,
-    const std::function<void(std::ostream&, const std::shared_ptr<const mo::MoMotion>&, const std::string&)>& write)
+MoPlayerConverterResultCode Driver::run() const
 {
-    for (const fs::path& moax : moaxFiles) {
-        printConverting(verbose, moax);
+    const ImageListMap lists = loadMofAll(m_options.mofFiles);
+    return m_options.outputPath.empty() ? runOwnFiles(lists) : runOneFile(lists);
+}
+
+MoPlayerConverterResultCode Driver::runOwnFiles(const ImageListMap& lists) const
+{
+    for (const fs::path& moax : m_options.moaxFiles) {
+        printConverting(m_options.verbose, moax);
         MoPlayerConverterResultCode code = Success;
-        std::shared_ptr<mo::MoMotion> motion = loadMoax(moax, code);
+        const std::shared_ptr<const mo::MoMotion> motion = loadMoax(moax, code);
         if (code != Success)
             return code;
-        OutputFile out(fs::path(moax).replace_extension(extension), false);
+        OutputFile out(fs::path(moax).replace_extension(outputExtension()));
         if (!out.isOpen())
             return UnexpectedError;
-        textenc::writeBom(out.stream(), encoding);
-        write(out.stream(), motion, nameOf(moax));
+        if (writesText())
+            textenc::writeBom(out.stream(), m_options.encoding);
+        {
+            const std::unique_ptr<MotionWriter> motions = writer(out.stream(), lists, false);
+            motions->begin(0);
+            motions->write(motion, moax);
+            motions->end();
+        }
         if (!out.commit())
             return UnexpectedError;
     }
     return Success;
+}
+
+MoPlayerConverterResultCode Driver::runOneFile(const ImageListMap& lists) const
+{
+    OutputFile out(m_options.outputPath);
+    if (!out.isOpen())
+        return UnexpectedError;
+    if (writesText())
+        textenc::writeBom(out.stream(), m_options.encoding);
+    MoPlayerConverterResultCode code = Success;
+    {
+        const std::unique_ptr<MotionWriter> motions = writer(out.stream(), lists, true);
+        for (std::size_t i = 0; i < m_options.moaxFiles.size(); ++i) {
+            const fs::path& moax = m_options.moaxFiles[i];
+            printConverting(m_options.verbose, moax);
+            motions->begin(i);
+            const std::shared_ptr<const mo::MoMotion> motion = loadMoax(moax, code);
+            if (code == Success)
+                motions->write(motion, moax);
+            motions->end();
+            if (code != Success)
+                break;
+        }
+    }
+    return out.commit() ? code : UnexpectedError;
+}
+
+int Driver::call(int argc, char* argv[])
+{
+    return guardedCall([&] { return parse(argc, argv) ? run() : m_options.result; });
 }
 
 int guardedCall(const std::function<MoPlayerConverterResultCode()>& call)

@@ -4,8 +4,6 @@
 #include "Converter/src/converter/ConverterShared.h"
 #include "Converter/src/converter/MoConverterLib.h"
 
-#include <iostream>
-
 using namespace ConverterShared;
 
 namespace {
@@ -13,106 +11,71 @@ namespace {
 const AppInfo kApp{"MoToCorona", "1.0.7 (Build: " __DATE__ " " __TIME__ ")"};
 const char* const DEFAULT_OUT_EXTESION = "lua";
 
+// The flags of the saver.
 struct Options {
-    MoPlayerConverterResultCode result = Success;
-    bool verbose = false;
-    fs::path outputPath;
     bool noSuffix = false;
-    textenc::Encoding encoding = textenc::UNKNOWN;
-    std::vector<fs::path> moaxFiles;
-    std::vector<fs::path> mofFiles;
     bool module = false;
     bool noNull = false;
 };
 
-std::shared_ptr<Options> parseOptions(int argc, char* argv[])
-{
-    auto options = std::make_shared<Options>();
-    po::options_description desc("option");
-    desc.add_options()
-        ("help,h", "Display usage.")
-        ("out,o", po::value<std::string>(), "Output filename.")
-        ("encoding,e", po::value<std::string>(), "Encoding of output file (UTF8/UTF8N/SJIS) default:UTF8.")
-        ("in,i", po::value<std::vector<std::string>>(), "moax, mof filename.")
-        ("verbose,v", "Verbose mode.")
-        ("module,m", "file to lua module.")
-        ("nosuffix,n", "Avoid adding \"_animation\" to the animation variable name.")
-        ("nonull,u", "Omit NULL part from output.");
-
-    CommandLine commandLine(kApp, desc);
-    if (!commandLine.parse(argc, argv, options->result))
-        return options;
-    const fs::path outputPath = commandLine.outputPath(DEFAULT_OUT_EXTESION);
-    textenc::Encoding encoding = textenc::UNKNOWN;
-    if (!commandLine.encoding(textenc::UTF8N, encoding)) {
-        options->result = InvalidOption;
-        return options;
-    }
-    // Lua files carry no byte-order mark.
-    if (encoding == textenc::UTF8)
-        encoding = textenc::UTF8N;
-    std::vector<fs::path> moaxFiles;
-    std::vector<fs::path> mofFiles;
-    options->result = commandLine.inputFiles(moaxFiles, mofFiles);
-    if (options->result != Success)
-        return options;
-    if (mofFiles.size() >= 2) {
-        options->result = commandLine.fail(".mof file must be specified singularly.", MultipleImageLists);
-        return options;
-    }
-
-    options->verbose = commandLine.has("verbose");
-    options->outputPath = outputPath;
-    options->noSuffix = commandLine.has("nosuffix");
-    options->encoding = encoding;
-    options->moaxFiles = moaxFiles;
-    options->mofFiles = mofFiles;
-    options->module = commandLine.has("module");
-    options->noNull = commandLine.has("nonull");
-    return options;
-}
-
-MoPlayerConverterResultCode run(const Options& options)
-{
-    const mo::MoImageListPtr images = onlyImageList(loadMofAll(options.mofFiles));
-    const CoronaSaver::Options saverOptions{options.noSuffix, options.module, options.noNull};
-    const std::string header = headerText(kApp);
-
-    if (options.outputPath.empty()) {
-        return convertToOwnFiles(options.moaxFiles, options.verbose, DEFAULT_OUT_EXTESION, options.encoding,
-                                 [&](std::ostream& os, const std::shared_ptr<const mo::MoMotion>& motion,
-                                     const std::string& name) {
-                                     CoronaSaver saver(os, options.encoding, saverOptions, header);
-                                     writeMotion(saver, images, motion, name);
-                                 });
-    }
-
-    OutputFile out(options.outputPath, false);
-    if (!out.isOpen())
-        return UnexpectedError;
-    textenc::writeBom(out.stream(), options.encoding);
-    MoPlayerConverterResultCode code = Success;
+// One saver for the whole file, whatever the number of motions.
+class LuaWriter final : public MotionWriter {
+public:
+    LuaWriter(std::ostream& os, const ConverterShared::Options& options, const Options& flags,
+              const mo::MoImageListPtr& images)
+        : m_saver(os, options.encoding, {flags.noSuffix, flags.module, flags.noNull}, headerText(kApp)),
+          m_images(images)
     {
-        CoronaSaver saver(out.stream(), options.encoding, saverOptions, header);
-        for (const fs::path& moax : options.moaxFiles) {
-            printConverting(options.verbose, moax);
-            std::shared_ptr<mo::MoMotion> motion = loadMoax(moax, code);
-            if (code != Success)
-                break;
-            writeMotion(saver, images, std::shared_ptr<const mo::MoMotion>(motion), nameOf(moax));
-        }
     }
-    return out.commit() ? code : UnexpectedError;
-}
+
+    void write(const std::shared_ptr<const mo::MoMotion>& motion, const fs::path& moax) override
+    {
+        writeMotion(m_saver, m_images, motion, nameOf(moax));
+    }
+
+private:
+    CoronaSaver m_saver;
+    mo::MoImageListPtr m_images;
+};
+
+class UnitDriver final : public Driver {
+public:
+    UnitDriver() : Driver(kApp) {}
+
+private:
+    void declareBeforeInputs(po::options_description& desc) const override
+    {
+        declareEncoding(desc, "default:UTF8.");
+    }
+    void declareAfterInputs(po::options_description& desc) const override
+    {
+        desc.add_options()
+            ("module,m", "file to lua module.")
+            ("nosuffix,n", "Avoid adding \"_animation\" to the animation variable name.")
+            ("nonull,u", "Omit NULL part from output.");
+    }
+    std::string outputExtension() const override { return DEFAULT_OUT_EXTESION; }
+    textenc::Encoding defaultEncoding() const override { return textenc::UTF8N; }
+    // Lua files carry no byte-order mark.
+    textenc::Encoding takenEncoding(textenc::Encoding encoding) const override
+    {
+        return encoding == textenc::UTF8 ? textenc::UTF8N : encoding;
+    }
+    void readFlags(const CommandLine& commandLine) override
+    {
+        m_flags = {commandLine.has("nosuffix"), commandLine.has("module"), commandLine.has("nonull")};
+    }
+    std::unique_ptr<MotionWriter> writer(std::ostream& os, const ImageListMap& lists, bool) const override
+    {
+        return std::make_unique<LuaWriter>(os, options(), m_flags, onlyImageList(lists));
+    }
+
+    Options m_flags;
+};
 
 } // namespace
 
 int Converter_MoToCorona(int argc, char* argv[])
 {
-    return guardedCall([&] {
-        std::shared_ptr<Options> options = parseOptions(argc, argv);
-        if (options->result != Success)
-            return options->result;
-        return run(*options);
-    });
+    return UnitDriver().call(argc, argv);
 }

@@ -4,7 +4,7 @@
 #include "Converter/src/converter/ConverterShared.h"
 #include "Converter/src/converter/MoConverterLib.h"
 
-#include <iostream>
+#include <optional>
 
 using namespace ConverterShared;
 
@@ -12,15 +12,10 @@ namespace {
 
 const AppInfo kApp{"MoToHtml5", "1.0.7 (Build: " __DATE__ " " __TIME__ ")"};
 
+// The flags of the saver.
 struct Options {
-    MoPlayerConverterResultCode result = Success;
-    bool verbose = false;
-    fs::path outputPath;
     bool json = false;
     bool noSuffix = false;
-    textenc::Encoding encoding = textenc::UNKNOWN;
-    std::vector<fs::path> moaxFiles;
-    std::vector<fs::path> mofFiles;
 };
 
 std::string getDefaultOutExt(bool json)
@@ -28,100 +23,77 @@ std::string getDefaultOutExt(bool json)
     return json ? "json" : "js";
 }
 
-std::shared_ptr<Options> parseOptions(int argc, char* argv[])
-{
-    auto options = std::make_shared<Options>();
-    po::options_description desc("option");
-    desc.add_options()
-        ("help,h", "Display usage.")
-        ("out,o", po::value<std::string>(), "Output filename.")
-        ("json,j", "Output json.")
-        ("nosuffix,n", "Avoid adding \"_animation\" to the animation variable name.")
-        ("encoding,e", po::value<std::string>(),
-         "Encoding of output file (UTF8/UTF8N/SJIS) default:SJIS, UTF8N(if JSON).")
-        ("in,i", po::value<std::vector<std::string>>(), "moax, mof filename.")
-        ("verbose,v", "Verbose mode.");
-
-    CommandLine commandLine(kApp, desc);
-    if (!commandLine.parse(argc, argv, options->result))
-        return options;
-    const bool json = commandLine.has("json");
-    const fs::path outputPath = commandLine.outputPath(getDefaultOutExt(json));
-    textenc::Encoding encoding = textenc::UNKNOWN;
-    if (!commandLine.encoding(json ? textenc::UTF8N : textenc::SJIS, encoding)) {
-        options->result = InvalidOption;
-        return options;
+// A saver per motion. JSON joins the motions of one file into one array;
+// JavaScript definitions simply follow one another, since brackets around
+// them would not parse.
+class CanvasWriter final : public MotionWriter {
+public:
+    CanvasWriter(std::ostream& os, const ConverterShared::Options& options, const Options& flags,
+                 const mo::MoImageListPtr& images, bool oneFile)
+        : m_os(os), m_encoding(options.encoding), m_flags(flags), m_images(images), m_array(oneFile && flags.json)
+    {
+        if (m_array)
+            m_os << "[\n";
     }
-    std::vector<fs::path> moaxFiles;
-    std::vector<fs::path> mofFiles;
-    options->result = commandLine.inputFiles(moaxFiles, mofFiles);
-    if (options->result != Success)
-        return options;
-    if (mofFiles.size() >= 2) {
-        options->result = commandLine.fail(".mof file must be specified singularly.", MultipleImageLists);
-        return options;
+    ~CanvasWriter() override
+    {
+        m_saver.reset();
+        if (m_array)
+            m_os << "]\n";
     }
 
-    options->verbose = commandLine.has("verbose");
-    options->outputPath = outputPath;
-    options->json = json;
-    options->noSuffix = commandLine.has("nosuffix");
-    options->encoding = encoding;
-    options->moaxFiles = moaxFiles;
-    options->mofFiles = mofFiles;
-    return options;
-}
+    void begin(std::size_t index) override
+    {
+        if (index > 0 && m_array)
+            m_os << ",\n";
+        m_saver.emplace(m_os, m_encoding, Canvas2dSaver::Options{m_flags.json, m_flags.noSuffix}, headerText(kApp));
+    }
+    void write(const std::shared_ptr<const mo::MoMotion>& motion, const fs::path& moax) override
+    {
+        writeMotion(*m_saver, m_images, motion, nameOf(moax));
+    }
+    void end() override { m_saver.reset(); }
 
-MoPlayerConverterResultCode run(const Options& options)
-{
-    const mo::MoImageListPtr images = onlyImageList(loadMofAll(options.mofFiles));
-    const Canvas2dSaver::Options saverOptions{options.json, options.noSuffix};
-    const std::string header = headerText(kApp);
+private:
+    std::ostream& m_os;
+    textenc::Encoding m_encoding;
+    Options m_flags;
+    mo::MoImageListPtr m_images;
+    bool m_array;
+    std::optional<Canvas2dSaver> m_saver;
+};
 
-    if (options.outputPath.empty()) {
-        return convertToOwnFiles(options.moaxFiles, options.verbose, getDefaultOutExt(options.json), options.encoding,
-                                 [&](std::ostream& os, const std::shared_ptr<const mo::MoMotion>& motion,
-                                     const std::string& name) {
-                                     Canvas2dSaver saver(os, options.encoding, saverOptions, header);
-                                     writeMotion(saver, images, motion, name);
-                                 });
+class UnitDriver final : public Driver {
+public:
+    UnitDriver() : Driver(kApp) {}
+
+private:
+    void declareBeforeInputs(po::options_description& desc) const override
+    {
+        desc.add_options()
+            ("json,j", "Output json.")
+            ("nosuffix,n", "Avoid adding \"_animation\" to the animation variable name.");
+        declareEncoding(desc, "default:SJIS, UTF8N(if JSON).");
+    }
+    bool readForm(const CommandLine& commandLine, MoPlayerConverterResultCode&) override
+    {
+        m_flags.json = commandLine.has("json");
+        return true;
+    }
+    std::string outputExtension() const override { return getDefaultOutExt(m_flags.json); }
+    textenc::Encoding defaultEncoding() const override { return m_flags.json ? textenc::UTF8N : textenc::SJIS; }
+    void readFlags(const CommandLine& commandLine) override { m_flags.noSuffix = commandLine.has("nosuffix"); }
+    std::unique_ptr<MotionWriter> writer(std::ostream& os, const ImageListMap& lists, bool oneFile) const override
+    {
+        return std::make_unique<CanvasWriter>(os, options(), m_flags, onlyImageList(lists), oneFile);
     }
 
-    // JSON joins the motions into one array; JavaScript definitions simply
-    // follow one another, since brackets around them would not parse.
-    OutputFile out(options.outputPath, false);
-    if (!out.isOpen())
-        return UnexpectedError;
-    std::ostream& os = out.stream();
-    textenc::writeBom(os, options.encoding);
-    if (options.json)
-        os << "[\n";
-    MoPlayerConverterResultCode code = Success;
-    bool first = true;
-    for (const fs::path& moax : options.moaxFiles) {
-        printConverting(options.verbose, moax);
-        if (!first && options.json)
-            os << ",\n";
-        first = false;
-        Canvas2dSaver saver(os, options.encoding, saverOptions, header);
-        std::shared_ptr<mo::MoMotion> motion = loadMoax(moax, code);
-        if (code != Success)
-            break;
-        writeMotion(saver, images, std::shared_ptr<const mo::MoMotion>(motion), nameOf(moax));
-    }
-    if (options.json)
-        os << "]\n";
-    return out.commit() ? code : UnexpectedError;
-}
+    Options m_flags;
+};
 
 } // namespace
 
 int Converter_MoToHtml5(int argc, char* argv[])
 {
-    return guardedCall([&] {
-        std::shared_ptr<Options> options = parseOptions(argc, argv);
-        if (options->result != Success)
-            return options->result;
-        return run(*options);
-    });
+    return UnitDriver().call(argc, argv);
 }

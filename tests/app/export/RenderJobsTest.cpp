@@ -7,9 +7,9 @@
 
 #include "app/export/AVIRenderer.h"
 #include "app/export/MoPreviewOutputTask.h"
-#include "app/foundation/MoAtomicFile.h"
 #include "app/imaging/moimglib/MoAviRecorder.h"
 #include "app/imaging/moimglib/MoFramePipeline.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "tests/app/export/ExportTestSupport.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 #include "platform/ui/UiTest.h"

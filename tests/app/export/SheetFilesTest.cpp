@@ -9,8 +9,7 @@
 #include "tests/app/export/SheetTestSupport.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 
-#include "app/foundation/MoAtomicFile.h"
-#include "app/foundation/MoOutputFile.h"
+#include "platform/rtl/MoAtomicFile.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +208,7 @@ protected:
             const std::string path = (folder / ("frame" + std::to_string(i) + ".png")).string();
             std::vector<std::uint8_t> png;
             ASSERT_TRUE(MoEncodeSheetPng(*builder->entries[i].bitmap, png));
-            ASSERT_TRUE(MoWriteWholeFile(UnicodeString(path), png.data(), png.size()));
+            ASSERT_TRUE(MoWriteWholeFile(UnicodeString(path), png.data(), png.size(), MoWriteTarget::userOutput));
             frameFiles.push_back(path);
         }
     }

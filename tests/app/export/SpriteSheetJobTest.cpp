@@ -7,7 +7,7 @@
 
 #include "app/export/MoSpriteSheetFiles.h"
 #include "app/export/SpriteSheetFrameHook.h"
-#include "app/foundation/MoOutputFile.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST_F(SpriteSheetJobTest, EveryFrameOfTheRangeLandsInTheSheetAsRendered) {
         std::vector<std::uint8_t> png;
         ASSERT_TRUE(MoEncodeSheetPng(*builder->entries[i].bitmap, png));
         frames.push_back(file("captured" + std::to_string(i) + ".png"));
-        ASSERT_TRUE(MoWriteWholeFile(UnicodeString(frames.back()), png.data(), png.size()));
+        ASSERT_TRUE(MoWriteWholeFile(UnicodeString(frames.back()), png.data(), png.size(), MoWriteTarget::userOutput));
     }
     const UnicodeString out = UnicodeString(folder.string());
     for (int format : {0, 1}) {

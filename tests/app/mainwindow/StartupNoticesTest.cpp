@@ -4,16 +4,20 @@
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/mainwindow/MoStartupNotices.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
+#include "app/settings/MoOptions.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
+#include "tests/platform/rtl/MoTestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 TEST(MainFormStartup, AFreshInstallationShowsTheUsageNoticeThenTheIntroduction) {
     MoMainFormRun run;
@@ -38,6 +42,18 @@ TEST(MainFormStartup, AShownUsageNoticeAndATickedIntroductionStayAway) {
     });
     ASSERT_TRUE(finishStartUp());
     EXPECT_TRUE(run.messages->requests().empty());
+}
+
+// Instances side by side each write the marker beside it under a name of
+// their own: nothing at a name another could use stands in the way, and the
+// marker is whole or not there.
+TEST(MainFormStartup, TheUsageNoticeMarkerIsWrittenUnderATemporaryNameOfItsOwn) {
+    const MoTestFolder folder;
+    const MoScopedValue<UnicodeString> options(&gOptionFilePath, folder.path("MoOption_v6.moop"));
+    std::filesystem::create_directory(folder.file("UsageNoticeVersion.tmp"));
+    ASSERT_TRUE(MoSetUsageNoticeMarker(kUsageNoticeVersion));
+    EXPECT_EQ(MoUsageNoticeMarker(), kUsageNoticeVersion);
+    EXPECT_EQ(folder.entries().size(), 2u) << "the marker and what stood beside it";
 }
 
 TEST(MainFormStartup, TheOsUpdateWarningIsDueAfterItsInterval) {

@@ -177,7 +177,7 @@ TEST(MoXmlDom, Encodings) {
     MoTestFolder folder;
     MoXmlRef<MoXmlDocumentIntf> document = documentOf(1);
     document->SetEncoding(u"utf-16le");
-    ASSERT_TRUE(document->SaveToFile(folder.path("w.xml")));
+    ASSERT_TRUE(document->SaveToFile(folder.path("w.xml"), MoWriteTarget::userOutput));
     const std::string bytes = moReadFile(folder.file("w.xml"));
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("<\0?\0", 4));
@@ -209,7 +209,7 @@ TEST(MoXmlDom, TextsReadBackAsWritten) {
         document->SetEncoding(encoding);
         MoXmlRef<MoXmlNodeIntf> root = document->AddChild(u"Root", UnicodeString());
         for (const UnicodeString& text : texts) root->AddChild(u"value", -1)->SetNodeValue(OleVariant(text));
-        EXPECT_TRUE(document->SaveToFile(path));
+        EXPECT_TRUE(document->SaveToFile(path, MoWriteTarget::userOutput));
         EXPECT_EQ(document->SaveToText(), moReadFile(path.ToUtf8())) << "the text in memory is the file's";
     };
     MoTestFolder folder;
@@ -327,7 +327,7 @@ TEST(MoXmlDom, FailedSaveKeepsThePreviousFile) {
     small.rlim_cur = 64 * 1024;   // the document is several times larger
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = document->SaveToFile(UnicodeString(target));
+    const bool saved = document->SaveToFile(UnicodeString(target), MoWriteTarget::userOutput);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -336,7 +336,7 @@ TEST(MoXmlDom, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(moReadFile(target), "previous");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"doc.xml"});
 
-    ASSERT_TRUE(document->SaveToFile(UnicodeString(target)));
+    ASSERT_TRUE(document->SaveToFile(UnicodeString(target), MoWriteTarget::userOutput));
     EXPECT_EQ(document->errorCode(), 0);
     EXPECT_EQ(moReadFile(target).substr(0, 5), "<?xml");
     struct stat st;
@@ -356,7 +356,7 @@ TEST(MoXmlDom, ProcessKilledWhileSavingKeepsThePreviousFile) {
         struct rlimit small = {64 * 1024, 64 * 1024};
         std::signal(SIGXFSZ, SIG_DFL);
         ::setrlimit(RLIMIT_FSIZE, &small);
-        document->SaveToFile(UnicodeString(target));
+        document->SaveToFile(UnicodeString(target), MoWriteTarget::userOutput);
         ::_exit(0);
     }
     int status = 0;
@@ -370,11 +370,11 @@ TEST(MoXmlDom, SavingThroughALinkReplacesItsTarget) {
     MoTestFolder folder;
     moWriteFile(folder.file("real.xml"), "old");
     std::filesystem::create_symlink(folder.file("real.xml"), folder.file("link.xml"));
-    ASSERT_TRUE(documentOf(1)->SaveToFile(folder.path("link.xml")));
+    ASSERT_TRUE(documentOf(1)->SaveToFile(folder.path("link.xml"), MoWriteTarget::userOutput));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.xml")));
     EXPECT_EQ(moReadFile(folder.file("real.xml")).substr(0, 5), "<?xml");
 
     MoXmlRef<MoXmlDocumentIntf> document = documentOf(1);
-    EXPECT_FALSE(document->SaveToFile(folder.path("no-such-folder/x.xml")));
+    EXPECT_FALSE(document->SaveToFile(folder.path("no-such-folder/x.xml"), MoWriteTarget::userOutput));
     EXPECT_EQ(document->errorCode(), ENOENT);
 }

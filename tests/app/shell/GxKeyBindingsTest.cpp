@@ -172,8 +172,10 @@ TEST_F(GxKeyBindingsTest, ABrokenUserCopyIsReportedAndLeftAsItWas) {
 TEST_F(GxKeyBindingsTest, AUserCopyThatIsNoRegularFileIsRefusedAtOnceAndReported) {
     write(defaultPath, document("1", R"(<Item Command="Undo" Accel="Def+Z"/>)"));
     const MoHostileFiles files(folder / "user", ".xml", document("1", R"(<Item Command="Undo" Accel="Def+U"/>)"));
+    std::size_t refused = 0;
     for (const MoHostileEntry& entry : files.entries()) {
         if (!entry.refused()) continue;
+        ++refused;
         userPath = UnicodeString(entry.path);
         EXPECT_TRUE(files.returnsWithoutWaiting([&] { load(); })) << entry.what << " held the start";
         EXPECT_EQ(bindings(), std::vector<std::string>{"Undo@=4186"}) << entry.what;
@@ -181,7 +183,7 @@ TEST_F(GxKeyBindingsTest, AUserCopyThatIsNoRegularFileIsRefusedAtOnceAndReported
         EXPECT_EQ(presenter.requests().back().type, MoMsgDlgType::Error) << entry.what;
         EXPECT_NE(presenter.requests().back().text.Pos(userPath), 0) << entry.what << ": the message names the file";
     }
-    EXPECT_EQ(presenter.requests().size(), 4u);
+    EXPECT_EQ(presenter.requests().size(), refused);
 }
 
 TEST_F(GxKeyBindingsTest, ABrokenDefaultCopyLeavesNoBindings) {

@@ -84,6 +84,7 @@ TEST(MoFileRead, WhatIsNoRegularFileIsRefusedBeforeItIsOpened) {
 TEST(MoFileRead, TheRuntimesReadersRefuseWithTheirOwnErrors) {
     MoTestFolder folder;
     const MoHostileFiles files(folder.folder(), ".ini", "[Section]\nkey=value\n");
+    const std::size_t made = folder.entries().size();
     for (const MoHostileEntry& entry : files.entries()) {
         const UnicodeString path(entry.path);
         const UnicodeString copy = folder.path("copy.ini");
@@ -115,9 +116,8 @@ TEST(MoFileRead, TheRuntimesReadersRefuseWithTheirOwnErrors) {
             EXPECT_NE(streamError.find("Cannot open file \"" + entry.path + "\""), std::string::npos)
                 << entry.what << ": " << streamError;
             EXPECT_EQ(copyError, entry.refusal) << entry.what;
-            // The pipe, folder, device, socket and link, the socket they lead
-            // to and the regular file: nothing more.
-            EXPECT_EQ(folder.entries().size(), 7u) << entry.what << ": the copy wrote";
+            // What the fixture made: nothing more.
+            EXPECT_EQ(folder.entries().size(), made) << entry.what << ": the copy wrote";
             EXPECT_EQ(iniValue, UnicodeString(u"none")) << entry.what;
         }
         std::filesystem::remove(copy.ToUtf8());

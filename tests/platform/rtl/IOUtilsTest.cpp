@@ -1,5 +1,6 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IOUtils.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,40 @@ TEST_F(ScratchTest, MoveDeleteAndListing) {
     EXPECT_THROW(TDirectory::GetFiles(at("none"), u"*", TSearchOption::soTopDirectoryOnly), EDirectoryNotFoundException);
     TFile::Delete(at("sub/c.txt"));
     EXPECT_THROW(TFile::Delete(at("sub/c.txt")), EInOutError);
+}
+
+// A copy, a move or a removal never replaces nor removes a device or a
+// pipe, at the path or at the end of a link; the copy and the move raise,
+// and the source stays.
+TEST_F(ScratchTest, DevicesAndPipesAreNeitherReplacedNorRemoved) {
+    spit(dir / "src", "payload");
+    const bool node = MoMakeNullNode((dir / "null").string());
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("pipe", dir / "pipe.link");
+    const auto kept = [&](const std::string& row) {
+        EXPECT_EQ(fs::symlink_status(dir / "pipe").type(), fs::file_type::fifo) << row;
+        EXPECT_TRUE(fs::is_symlink(dir / "pipe.link")) << row;
+        if (node) {
+            EXPECT_TRUE(MoIsNullNode((dir / "null").string())) << row;
+        }
+        EXPECT_EQ(slurp(dir / "src"), "payload") << row;
+    };
+    std::vector<std::string> targets{"pipe", "pipe.link"};
+    if (node) targets.push_back("null");
+    for (const std::string& target : targets) {
+        EXPECT_THROW(TFile::Copy(at("src"), at(target), true), EInOutError) << target;
+        kept("a copy onto " + target);
+        EXPECT_THROW(TFile::Move(at("src"), at(target)), EInOutError) << target;
+        kept("a move onto " + target);
+    }
+    EXPECT_THROW(TFile::Delete(at("pipe")), EInOutError);
+    if (node) {
+        EXPECT_THROW(TFile::Delete(at("null")), EInOutError);
+    }
+    kept("a removal");
+    TFile::Delete(at("pipe.link"));
+    EXPECT_FALSE(fs::is_symlink(dir / "pipe.link")) << "a link goes as a link";
+    EXPECT_EQ(fs::symlink_status(dir / "pipe").type(), fs::file_type::fifo);
 }
 
 TEST_F(ScratchTest, FileStreamAndWriter) {

@@ -4,12 +4,17 @@
 // which readers follow); beside them a link to a regular file, read as the
 // file, and a path with nothing there. And a way to run a reader on them
 // without the suite waiting for ever on a reader that waits on the pipe.
+//
+// The device is a node of the folder's own, never the machine's: a test
+// must not write to or rename over /dev/null, and a writer that replaced
+// the node fails the test.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -56,6 +61,82 @@ inline bool MoReturnsWithoutWaiting(const std::function<void()>& read, const std
     return inTime;
 }
 
+// Makes at path a character device of the kind of the machine's null
+// device (1, 3), which takes every write and reads as empty; false where
+// nodes cannot be made (not root): a test then skips what needs one.
+inline bool MoMakeNullNode(const std::string& path) {
+    return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+// Whether path is still such a node.
+inline bool MoIsNullNode(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
+}
+
+// A socket bound at folder/name, its descriptor (-1 when it cannot be made);
+// bound through the folder's descriptor, since a socket's path must be short.
+inline int MoBindSocket(const std::filesystem::path& folder, const std::string& name) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/proc/self/fd/%d/%s", dir, name.c_str());
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (dir >= 0) ::close(dir);
+    return fd;
+}
+
+// Reads a pipe to its end on a thread of its own, as the reader of an
+// output a user named. take() waits for the end; a writer that never opened
+// the pipe (one that put a file in its place) leaves the reader waiting,
+// and take() then sets it free through a descriptor of the pipe held from
+// the start, so the test fails rather than hangs.
+class MoPipeReader {
+public:
+    explicit MoPipeReader(const std::string& path)
+        : held_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), thread_([this, path] {
+              const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+              char buffer[4096];
+              for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+                  if (n > 0) got_.append(buffer, std::size_t(n));
+                  else if (errno != EINTR) break;
+              }
+              if (fd >= 0) ::close(fd);
+              std::lock_guard lock(mutex_);
+              done_ = true;
+              changed_.notify_all();
+          }) {}
+    ~MoPipeReader() { take(); }
+    MoPipeReader(const MoPipeReader&) = delete;
+    MoPipeReader& operator=(const MoPipeReader&) = delete;
+
+    std::string take(std::chrono::seconds deadline = std::chrono::seconds(10)) {
+        if (!thread_.joinable()) return got_;
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, deadline, [&] { return done_; }) && held_ >= 0) {
+            const int writer =
+                ::open(("/proc/self/fd/" + std::to_string(held_)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) ::close(writer);
+        }
+        lock.unlock();
+        thread_.join();
+        if (held_ >= 0) ::close(held_);
+        return got_;
+    }
+
+private:
+    int held_;
+    std::string got_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
 struct MoHostileEntry {
     const char* what;
     std::string path;
@@ -68,15 +149,19 @@ struct MoHostileEntry {
 class MoHostileFiles {
 public:
     // Each entry is named after its kind with the extension given
-    // ("pipe.png"); the link leads to a regular file of that content.
+    // ("pipe.png"); the link leads to a regular file of that content. The
+    // device is left out where no node can be made.
     MoHostileFiles(const std::filesystem::path& folder, const std::string& extension, const std::string& content)
         : folder_(folder) {
         const auto at = [&](const char* name) { return (folder / (name + extension)).string(); };
         pipe_ = at("pipe");
         if (::mkfifo(pipe_.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo " << pipe_;
         std::filesystem::create_directory(at("folder"));
-        std::filesystem::create_symlink("/dev/null", at("device"));
-        makeSocket((folder / ".socket").string());
+        node_ = (folder / ".null").string();
+        const bool device = MoMakeNullNode(node_);
+        if (device) std::filesystem::create_symlink(".null", at("device"));
+        socket_ = MoBindSocket(folder, ".socket");
+        if (socket_ < 0) ADD_FAILURE() << "cannot bind a socket in " << folder;
         std::filesystem::create_symlink(".socket", at("socket"));
         std::ofstream((folder / ("regular" + extension)).string(), std::ios::binary) << content;
         std::filesystem::create_symlink("regular" + extension, at("link"));
@@ -86,9 +171,15 @@ public:
                     {"a socket", at("socket"), EINVAL},
                     {"a link to a regular file", at("link"), 0},
                     {"a path with nothing there", at("missing"), ENOENT}};
+        if (!device) entries_.erase(entries_.begin() + 2);
+        else device_ = at("device");
     }
     ~MoHostileFiles() {
         if (socket_ >= 0) ::close(socket_);
+        if (!device_.empty()) {
+            EXPECT_TRUE(MoIsNullNode(node_)) << node_ << " was replaced";
+            EXPECT_TRUE(std::filesystem::is_symlink(device_)) << device_ << " was replaced";
+        }
     }
     MoHostileFiles(const MoHostileFiles&) = delete;
     MoHostileFiles& operator=(const MoHostileFiles&) = delete;
@@ -102,21 +193,10 @@ public:
     }
 
 private:
-    void makeSocket(const std::string& path) {
-        socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        // Bound through the folder's descriptor: a socket's path must be short.
-        const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "/proc/self/fd/%d/%s", dir,
-                      std::filesystem::path(path).filename().c_str());
-        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-            ADD_FAILURE() << "cannot bind a socket at " << path;
-        if (dir >= 0) ::close(dir);
-    }
-
     std::filesystem::path folder_;
     std::string pipe_;
+    std::string node_;
+    std::string device_;   // empty without a node
     int socket_ = -1;
     std::vector<MoHostileEntry> entries_;
 };

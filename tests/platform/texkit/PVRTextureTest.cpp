@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -305,6 +310,39 @@ TEST(PVRTexture, AFileThatIsNoRegularFileIsRefusedAtOnce)
         EXPECT_EQ(loaded, entry.refusal == 0) << entry.what;
         EXPECT_EQ(refused, entry.refusal != 0) << entry.what;
     }
+}
+
+// A write that fails half way (the file-size limit here, a full disk for a
+// user) leaves no half texture: an earlier file of the name stays whole and
+// a new name stays free, for the v3 and the v2 writer alike.
+TEST(PVRTexture, AFailedWriteLeavesNoHalfTexture)
+{
+    V3 h;
+    h.pixelFormat = PVRStandard8PixelType;
+    h.width = h.height = 256;
+    const auto image = h.file(std::vector<uint8_t>(256 * 256 * 4, 7));
+    const CPVRTexture texture(image.data(), image.size());
+    MoTestFolder folder;
+    std::ofstream(folder.file("old.pvr"), std::ios::binary) << "earlier";
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit low = saved;
+    low.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+    const bool v3Old = texture.saveFile(folder.file("old.pvr"));
+    const bool v3New = texture.saveFile(folder.file("new.pvr"));
+    const bool v2Old = texture.saveFileLegacyPVR(folder.file("old.pvr"), 4);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(v3Old);
+    EXPECT_FALSE(v3New);
+    EXPECT_FALSE(v2Old);
+    std::ifstream old(folder.file("old.pvr"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()), "earlier");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"old.pvr"});
+    ASSERT_TRUE(texture.saveFile(folder.file("old.pvr")));
+    EXPECT_EQ(CPVRTexture(folder.file("old.pvr")).getWidth(), 256u);
 }
 
 }  // namespace

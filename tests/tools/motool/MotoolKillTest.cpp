@@ -4,7 +4,7 @@
 // one; the next save into the folder leaves no temporary or probe file
 // behind, and leaves the temporary file of another running instance alone.
 // strace injects the kill at the n-th call of each of these system calls.
-#include "app/foundation/MoAtomicFile.h"
+#include "platform/rtl/MoAtomicFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/foundation/MoAtomicFile.h"
+#include "platform/rtl/MoAtomicFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -100,7 +100,48 @@ void keepModeOf(const std::string& target, int fd) {
 
 bool processRuns(int pid) { return pid == getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// What a file of the program's own found at its path is called in the log.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISFIFO(mode)) return "a pipe";
+    return "a device";
+}
+
+// A device or a pipe takes writes in place; a folder or a socket none.
+bool writableInPlace(mode_t mode) { return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode); }
+
+std::atomic<MoWriteReport*>& installedReport() {
+    static std::atomic<MoWriteReport*> report{nullptr};
+    return report;
+}
+
+MoWriteReport& report() {
+    static MoWriteReport neutral;
+    MoWriteReport* const installed = installedReport().load(std::memory_order_acquire);
+    return installed ? *installed : neutral;
+}
+
 } // namespace
+
+MoWriteReport* MoSetWriteReport(MoWriteReport* report) {
+    return installedReport().exchange(report, std::memory_order_acq_rel);
+}
+
+bool MoWriteWholeFile(const std::string& path, const void* data, std::size_t size, MoWriteTarget target) {
+    MoAtomicFile out;
+    if (out.open(path, target, false)) {
+        out.write(data, size);
+        if (out.commit()) return true;
+    }
+    if (!out.leftAsFound()) report().cannotWrite(path);
+    errno = out.errorCode();
+    return false;
+}
+
+bool MoWriteWholeFile(const UnicodeString& path, const void* data, std::size_t size, MoWriteTarget target) {
+    return MoWriteWholeFile(path.ToUtf8(), data, size, target);
+}
 
 std::string MoAtomicFile::temporaryName(int pid, unsigned n) {
     return kPrefix + std::to_string(pid) + "-" + std::to_string(n) + "-" + hostTag();
@@ -139,20 +180,65 @@ void MoAtomicFile::fail(int error) {
     if (error_ == 0) error_ = error ? error : EIO;
 }
 
-bool MoAtomicFile::setTarget(const std::string& path) {
+bool MoAtomicFile::setTarget(const std::string& path, MoWriteTarget target) {
     abandon();
     error_ = 0;
+    leftAsFound_ = false;
+    ownFile_ = target == MoWriteTarget::ownFile;
     if (path.empty() || path.back() == '/') {
         fail(path.empty() ? ENOENT : EISDIR);
         return false;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (ownFile_) return refuseOwn(path, st.st_mode);
+        if (!writableInPlace(st.st_mode)) {
+            fail(S_ISDIR(st.st_mode) ? EISDIR : ENXIO);
+            return false;
+        }
+        target_ = path;
+        inPlace_ = true;
+        return true;
     }
     target_ = resolveLink(path);
     return true;
 }
 
-bool MoAtomicFile::openForWriter(const std::string& path) {
-    if (!setTarget(path)) return false;
+bool MoAtomicFile::refuseOwn(const std::string& path, unsigned mode) {
+    leftAsFound_ = true;
+    fail(EEXIST);
+    report().leftAsFound(path, kindOf(mode));
+    return false;
+}
+
+// Opened as it is, never created nor truncated; a pipe waits here for its
+// reader. What turned into a regular file since it was looked at is
+// replaced the usual way.
+bool MoAtomicFile::openInPlace() {
+    do fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) {
+        fail(errno);
+        inPlace_ = false;
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd_, &st) == 0 && writableInPlace(st.st_mode)) {
+        buffer_.reserve(kBufferSize);
+        return true;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    inPlace_ = false;
+    target_ = resolveLink(target_);
+    return false;
+}
+
+bool MoAtomicFile::openForWriter(const std::string& path, MoWriteTarget target) {
+    if (!setTarget(path, target)) return false;
     durable_ = false;
+    // The writer opens the device or the pipe itself.
+    if (inPlace_) return true;
     const int fd = openNamed(folderOf(target_), 0666, temp_);
     if (fd < 0) {
         fail(errno);
@@ -164,9 +250,10 @@ bool MoAtomicFile::openForWriter(const std::string& path) {
     return true;
 }
 
-bool MoAtomicFile::open(const std::string& path, bool durable) {
-    if (!setTarget(path)) return false;
+bool MoAtomicFile::open(const std::string& path, MoWriteTarget target, bool durable) {
+    if (!setTarget(path, target)) return false;
     durable_ = durable;
+    if (inPlace_ && (openInPlace() || error_ != 0)) return error_ == 0;
     const std::string folder = folderOf(target_);
     if (durable_) removeStaleTemporaries(folder);
     // Mode 0666 gives the permissions a newly created file gets (the umask
@@ -183,6 +270,12 @@ bool MoAtomicFile::open(const std::string& path, bool durable) {
     keepModeOf(target_, fd_);
     buffer_.reserve(kBufferSize);
     return true;
+}
+
+bool MoAtomicFile::setMode(unsigned mode) {
+    if (inPlace_) return false;
+    if (fd_ >= 0) return ::fchmod(fd_, mode & 07777) == 0;
+    return !temp_.empty() && ::chmod(temp_.c_str(), mode & 07777) == 0;
 }
 
 bool MoAtomicFile::writeThrough(const char* data, std::size_t size) {
@@ -234,6 +327,17 @@ bool MoAtomicFile::nameUnnamed() {
 }
 
 bool MoAtomicFile::commit() {
+    if (inPlace_) {
+        // A writer that opened the target itself has closed it.
+        if (fd_ >= 0) {
+            flushBuffer();
+            if (::close(fd_) != 0) fail(errno);
+            fd_ = -1;
+        }
+        inPlace_ = false;
+        buffer_.clear();
+        return error_ == 0;
+    }
     // Neither open, nor a file a writer filled.
     if (fd_ < 0 && temp_.empty()) {
         fail(EBADF);
@@ -244,6 +348,13 @@ bool MoAtomicFile::commit() {
         if (error_ == 0 && temp_.empty()) nameUnnamed();
         if (::close(fd_) != 0) fail(errno);
         fd_ = -1;
+    }
+    // Looked at again: what came to stand at the target meanwhile and is no
+    // regular file is not renamed over.
+    struct stat st;
+    if (error_ == 0 && ::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (ownFile_) refuseOwn(target_, st.st_mode);
+        else fail(EEXIST);
     }
     if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
     if (error_ != 0) {
@@ -265,5 +376,6 @@ void MoAtomicFile::abandon() {
         ::unlink(temp_.c_str());
         temp_.clear();
     }
+    inPlace_ = false;
     buffer_.clear();
 }

@@ -1,0 +1,104 @@
+// motool's outputs where a device or a pipe stands, as a user names one: the
+// picture goes into it in place, as any tool writes one, and it stays what
+// it was; a socket or a folder is refused with a message naming it. The
+// device is a node of the test's own folder, never the machine's.
+
+#include "tests/platform/rtl/MoTestHostileFiles.h"
+#include "tests/tools/motool/MotoolTestPng.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class MotoolOutputPlacesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("mo-outputs-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // The exit status; what the tool said on standard error goes to said.
+    int motool(const std::string& arguments) {
+        const std::string command =
+            "timeout 60 " + std::string(MOTOOL_PATH) + " " + arguments + " > /dev/null 2> " + (folder / "said").string();
+        const int status = std::system(command.c_str());
+        said = bytesOf(folder / "said");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path folder;
+    std::string said;
+    const fs::path data = std::getenv("MOTILOOM_TEST_DATA");
+};
+
+TEST_F(MotoolOutputPlacesTest, ADeviceOrAPipeTakesThePictureInPlaceAndASocketOrAFolderIsRefused) {
+    const struct {
+        const char* what;
+        std::string arguments;   // the output follows
+    } commands[] = {
+        {"decode", "decode " + (data / "imaging" / "writers" / "scene.png").string() + " "},
+        {"render", "render " + (data / "playback" / "pivots" / "pivots.mopj").string() + " pivots/Setup 0 "},
+    };
+    const bool nodes = MoMakeNullNode((folder / "null").string());
+    for (const auto& command : commands) {
+        const fs::path regular = folder / "regular.png";
+        ASSERT_EQ(motool(command.arguments + regular.string()), 0) << command.what << ": " << said;
+        const std::string picture = bytesOf(regular);
+        ASSERT_GT(motooltest::readPng(regular).width, 0) << command.what;
+
+        // A pipe with a reader: the reader gets the whole picture.
+        const fs::path pipe = folder / "pipe.png";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        MoPipeReader reader(pipe.string());
+        EXPECT_EQ(motool(command.arguments + pipe.string()), 0) << command.what << ": " << said;
+        EXPECT_EQ(reader.take(), picture) << command.what;
+        EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo) << command.what;
+        fs::remove(pipe);
+
+        // A device node, itself and through a link.
+        if (nodes) {
+            fs::create_symlink("null", folder / "null.png");
+            for (const char* name : {"null", "null.png"}) {
+                EXPECT_EQ(motool(command.arguments + (folder / name).string()), 0) << command.what << ": " << said;
+                EXPECT_TRUE(MoIsNullNode((folder / "null").string())) << command.what << " into " << name;
+            }
+            EXPECT_TRUE(fs::is_symlink(folder / "null.png")) << command.what;
+            fs::remove(folder / "null.png");
+        }
+
+        // What cannot take a picture is named.
+        const int socket = MoBindSocket(folder, "socket.png");
+        ASSERT_GE(socket, 0);
+        fs::create_directory(folder / "folder.png");
+        for (const char* name : {"socket.png", "folder.png"}) {
+            const fs::path out = folder / name;
+            EXPECT_EQ(motool(command.arguments + out.string()), 1) << command.what << " into " << name;
+            EXPECT_NE(said.find("cannot write " + out.string()), std::string::npos) << command.what << ": " << said;
+        }
+        EXPECT_EQ(fs::symlink_status(folder / "socket.png").type(), fs::file_type::socket) << command.what;
+        EXPECT_TRUE(fs::is_empty(folder / "folder.png")) << command.what;
+        ::close(socket);
+        fs::remove(folder / "socket.png");
+        fs::remove(folder / "folder.png");
+    }
+}
+
+} // namespace
