@@ -88,16 +88,6 @@ void TLayoutFloating::FormCreate(TObject*) {
     OpenGLDrawer->SetCanFocus(true);
     OpenGLDrawer->OnKeyDown = TKeyEvent(this, &TLayoutFloating::OpenGLDrawerKeyDown);
     OpenGLDrawer->OnKeyUp = TKeyEvent(this, &TLayoutFloating::OpenGLDrawerKeyUp);
-    // A drag whose capture is taken before its release (a modal run, the
-    // pane hidden) ends where the pointer was last, as its release would.
-    // A message the canvas's own press showed took it: that press ends at
-    // the next move without a button (OpenGLDrawerMouseMove).
-    OpenGLDrawer->OnCaptureLost = [this](TObject*) {
-        if (pointerEventRunning) return;
-        MoGLContextLock lock;
-        if (core->mouseOperation != OP_NONE)
-            core->recvMouseUpEvent(MoLayoutCore::MOUSE_LEFT, core->pointerPos.x, core->pointerPos.y, core->exKeyState);
-    };
     // Where the canvas took the pointer last, for the scripted user sessions.
     MoSetTestItems(OpenGLDrawer, [this] {
         const MoVector2 p = core->pointerPos;
