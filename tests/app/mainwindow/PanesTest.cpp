@@ -432,6 +432,30 @@ TEST_F(PanesTest, AMoveReportedByAnotherHandleEndsTheDrag) {
     MoUiTest::MouseUp(right, {1, 1});
 }
 
+// A frame drag whose pointer a modal run or a pop-up takes ends there: the
+// window keeps the size the drag gave it, and the pointer going on
+// afterwards sizes it no more.
+TEST_F(PanesTest, AFrameDragCutOffEndsThere) {
+    floatCellMap();
+    TForm* window = SourceObjectFloating;
+    for (const MoUiTest::PointerTaker taker : MoUiTest::PointerTakers) {
+        SCOPED_TRACE(MoUiTest::Name(taker));
+        window->SetBounds(200, 150, 300, 400);
+        MoUiTest::ProcessEvents();
+        TControl* right = findHandle(window, 6);
+        const TPointF start = right->LocalToScreen({1, 1});
+        MoSetMousePos(start);
+        MoUiTest::MouseDown(right, {1, 1});
+        ASSERT_TRUE(form->IsFrameDragging());
+        MoUiTest::TakePointer(taker);
+        EXPECT_FALSE(form->IsFrameDragging());
+        MoUiTest::ForgetHeldButtons();
+        MoSetMousePos({start.X + 50, start.Y});
+        MoUiTest::MouseMove(right, {1, 1});
+        EXPECT_EQ(window->Width(), 300) << "nothing sized after";
+    }
+}
+
 struct DragCase {
     const char* what;
     int handle, dx, dy;

@@ -861,13 +861,8 @@ TEST(Drag, EveryWayOfEndingTakesThePictureAwayAndGivesTheClicksBack) {
              dialog.ShowModal();
              EXPECT_FALSE(dragging);
          }, 1},
-        {"a pop-up shows", [](TForm&, TControl*, TControl*) {
-             TForm popup(nullptr);
-             popup.SetFormStyle(TFormStyle::Popup);
-             popup.Show();
-             EXPECT_FALSE(MoDragActive());
-             popup.Hide();
-         }, 1},
+        {"a pop-up shows", [](TForm&, TControl*, TControl*) { MoUiTest::TakePointer(MoUiTest::PointerTaker::Popup); },
+         1},
         {"another button pressed, its own still held", [](TForm&, TControl* target, TControl*) {
              MoUiTest::MouseDown(target, {25, 25}, mbRight);
              MoUiTest::MouseUp(target, {25, 25}, mbRight);

@@ -378,17 +378,6 @@ struct PressLog {
     std::function<void(TMouseButton)> onDown;
 };
 
-// Lets go of what a case left pressed, over a window of its own, so that
-// no later case sees a button held.
-void releaseButtons() {
-    TForm elsewhere(nullptr);
-    auto* blank = placed(elsewhere, 0, 0, 10, 10);
-    elsewhere.Show();
-    MoUiTest::MouseUp(blank, {1, 1}, mbRight);
-    MoUiTest::MouseUp(blank, {1, 1}, mbLeft);
-    MoUiTest::MouseUp(blank, {1, 1}, mbMiddle);
-}
-
 // A press whose pointer is taken before its release ends as its release
 // would, once: the control hears its mouse-up with the pressed button where
 // the pointer was seen last, marked cut off, and no click. So for a press
@@ -402,13 +391,8 @@ TEST(Capture, APressWhosePointerIsTakenEndsAsItsReleaseWouldWithoutAClick) {
         std::function<void(CaptureScene&)> take;
         bool nativeOnly;
     } takes[] = {
-        {"a modal run", [](CaptureScene&) { MoModalRun run; }, false},
-        {"a pop-up shown", [](CaptureScene&) {
-             TForm popup(nullptr);
-             popup.SetFormStyle(TFormStyle::Popup);
-             popup.Show();
-             popup.Hide();
-         }, false},
+        {"a modal run", [](CaptureScene&) { MoUiTest::TakePointer(MoUiTest::PointerTaker::ModalRun); }, false},
+        {"a pop-up shown", [](CaptureScene&) { MoUiTest::TakePointer(MoUiTest::PointerTaker::Popup); }, false},
         {"the control hidden", [](CaptureScene& s) { s.area->SetVisible(false); }, false},
         {"the control disabled", [](CaptureScene& s) { s.area->SetEnabled(false); }, false},
         {"the form hidden", [](CaptureScene& s) { s.form.Hide(); }, false},
@@ -435,7 +419,7 @@ TEST(Capture, APressWhosePointerIsTakenEndsAsItsReleaseWouldWithoutAClick) {
             t.take(s);
             EXPECT_EQ(log.events, (std::vector<std::string>{"area down middle 10,10", "area up middle 35,20 cut off"}));
             EXPECT_NE(s.form.Captured(), s.area);
-            releaseButtons();
+            MoUiTest::ForgetHeldButtons();
             MoUiTest::ProcessEvents();
         }
     // A view that ends its drag otherwise hears that instead.
@@ -446,7 +430,7 @@ TEST(Capture, APressWhosePointerIsTakenEndsAsItsReleaseWouldWithoutAClick) {
     { MoModalRun run; }
     EXPECT_EQ(s.losses, 1);
     EXPECT_EQ(log.events, std::vector<std::string>{"area down left 10,10"});
-    releaseButtons();
+    MoUiTest::ForgetHeldButtons();
 }
 
 // Taken while the handler of the press that took the capture runs (a
@@ -467,7 +451,7 @@ TEST(Capture, WhenAPressCutOffByItsOwnOrALaterPressEnds) {
     };
     MoUiTest::MouseDown(s.area, {10, 10});
     EXPECT_EQ(log.events, (std::vector<std::string>{"area down left 10,10", "message", "area up left 10,10 cut off"}));
-    releaseButtons();
+    MoUiTest::ForgetHeldButtons();
 
     log.events.clear();
     log.onDown = [&](TMouseButton button) {
@@ -480,7 +464,7 @@ TEST(Capture, WhenAPressCutOffByItsOwnOrALaterPressEnds) {
     MoUiTest::MouseDown(s.area, {20, 30}, mbRight);
     EXPECT_EQ(log.events, (std::vector<std::string>{"area down left 10,10", "area down right 20,30",
                                                     "area up left 20,30 cut off", "menu"}));
-    releaseButtons();
+    MoUiTest::ForgetHeldButtons();
 
     log.events.clear();
     log.onDown = [&](TMouseButton) { s.other->Capture(); };
@@ -489,7 +473,7 @@ TEST(Capture, WhenAPressCutOffByItsOwnOrALaterPressEnds) {
     MoUiTest::MouseMove(s.area, {30, 10});
     { MoModalRun run; }
     EXPECT_EQ(log.events, (std::vector<std::string>{"area down left 10,10", "other up left -40,-60 cut off"}));
-    releaseButtons();
+    MoUiTest::ForgetHeldButtons();
 }
 
 // Mouse events for a control's handlers alone (the shell's middle button),
