@@ -38,9 +38,10 @@ def zoom_to(s, panes, at_least):
     return panes.zoom()
 
 
-def saved_and_undone(s, motool, pack, tag, path, shown, before):
+def kept(s, motool, project, pack, tag, path, shown, before):
     """Ctrl+S writes what the pane shows into the pack, then one Undo gives
-    back the value from before."""
+    back the value from before; opened again (the undone edit discarded),
+    the project shows what was saved. The panes reopened."""
     mtime = os.path.getmtime(pack)
     s.main_takes_keys()
     s.key("ctrl+s")
@@ -54,6 +55,12 @@ def saved_and_undone(s, motool, pack, tag, path, shown, before):
     s.edit_key("ctrl+z")
     wait_until("%s back at %r after one Undo" % (tag, before), lambda: s.shown_number(path) == before, 10)
     s.shot("undone-" + tag)
+    s.quit_discarding()
+    panes = s.open_maximised(project)
+    panes.select_timeline_part("turn")
+    s.number_when(path, lambda v: v == shown)
+    s.shot("reopened-" + tag)
+    return panes
 
 
 def right_press_cuts_off(s, panes):
@@ -137,16 +144,9 @@ def run(args):
         if not s.title(s.main).startswith("* "):
             raise E2EError("after Cancel the caption lost the modified mark: %r" % s.title(s.main))
 
-        # Ctrl+S writes the moved X into the pack; the cut drag was one step
-        # of its own.
-        saved_and_undone(s, args.motool, pack, "POSX", VALUE, moved, first)
-        s.quit_discarding()
-
-        # Opened again, the project shows what was saved.
-        panes = s.open_maximised(project)
-        panes.select_timeline_part("turn")
-        s.number_when(VALUE, lambda v: v == moved)
-        s.shot("reopened")
+        # Ctrl+S writes the moved X into the pack, read back after a
+        # restart; the cut drag was one step of its own.
+        panes = kept(s, args.motool, project, pack, "POSX", VALUE, moved, first)
 
         # The canvas's own menu cuts off a scale drag: the drag is stored
         # as its release would store it, one step.
@@ -155,13 +155,7 @@ def run(args):
         unscaled, stretched = right_press_cuts_off(s, panes)
         if not s.title(s.main).startswith("* "):
             raise E2EError("the stretched part left the caption unmarked: %r" % s.title(s.main))
-        saved_and_undone(s, args.motool, pack, "SCLX", SCALE, stretched, unscaled)
-        s.quit_discarding()
-
-        panes = s.open_maximised(project)
-        panes.select_timeline_part("turn")
-        s.number_when(SCALE, lambda v: v == stretched)
-        s.shot("reopened-stretched")
+        kept(s, args.motool, project, pack, "SCLX", SCALE, stretched, unscaled)
         s.quit()
 
 

@@ -99,6 +99,18 @@ protected:
         }
         MoUiTest::MouseUp(handle, at);
     }
+    // The floated cell map at 200, 150, 300 x 400, its right edge's handle
+    // pressed; where the pointer is.
+    TPointF pressRightEdge() {
+        TForm* window = SourceObjectFloating;
+        window->SetBounds(200, 150, 300, 400);
+        MoUiTest::ProcessEvents();
+        TControl* right = findHandle(window, 6);
+        const TPointF start = right->LocalToScreen({1, 1});
+        MoSetMousePos(start);
+        MoUiTest::MouseDown(right, {1, 1});
+        return start;
+    }
 
     std::unique_ptr<MoMainFormRun> run;
     TMainForm* form = nullptr;
@@ -418,12 +430,8 @@ TEST_F(PanesTest, DraggingTheTopLeftCornerFiveHundredToTheRightLeavesElevenAndTh
 TEST_F(PanesTest, AMoveReportedByAnotherHandleEndsTheDrag) {
     floatCellMap();
     TForm* window = SourceObjectFloating;
-    window->SetBounds(200, 150, 300, 400);
-    MoUiTest::ProcessEvents();
+    const TPointF start = pressRightEdge();
     TControl* right = findHandle(window, 6);
-    const TPointF start = right->LocalToScreen({1, 1});
-    MoSetMousePos(start);
-    MoUiTest::MouseDown(right, {1, 1});
     ASSERT_TRUE(form->IsFrameDragging());
     MoSetMousePos({start.X + 50, start.Y});
     form->FloatingFrameMouseMove(findHandle(window, 8), TShiftState{ssLeft}, 1, 1);
@@ -440,12 +448,8 @@ TEST_F(PanesTest, AFrameDragCutOffEndsThere) {
     TForm* window = SourceObjectFloating;
     for (const MoUiTest::PointerTaker taker : MoUiTest::PointerTakers) {
         SCOPED_TRACE(MoUiTest::Name(taker));
-        window->SetBounds(200, 150, 300, 400);
-        MoUiTest::ProcessEvents();
+        const TPointF start = pressRightEdge();
         TControl* right = findHandle(window, 6);
-        const TPointF start = right->LocalToScreen({1, 1});
-        MoSetMousePos(start);
-        MoUiTest::MouseDown(right, {1, 1});
         ASSERT_TRUE(form->IsFrameDragging());
         MoUiTest::TakePointer(taker);
         EXPECT_FALSE(form->IsFrameDragging());
