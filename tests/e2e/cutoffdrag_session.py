@@ -71,12 +71,16 @@ def right_press_cuts_off(s, panes):
     canvas = panes.canvas
     before = s.number_when(SCALE, lambda v: True)
     # A hover over the part finds its handles; handle 5 is the middle of
-    # its right edge, which scales along its own x.
-    s.move(canvas.x + canvas.w // 2, canvas.y + canvas.h // 2 + 10)
-    s.move(canvas.x + canvas.w // 2 + 1, canvas.y + canvas.h // 2 + 10)
-    handle = lambda name: Layout.rect(s.layout().find(POINTER.replace("pointer", name)), "rect")
-    wait_until("the part's handles", lambda: s.layout().find(POINTER.replace("pointer", "handle 5")), 10)
-    edge, centre = handle("handle 5").box()[:2], handle("handle 7").box()[:2]
+    # its right edge, which scales along its own x, handle 7 that of the
+    # left edge.
+    hover = (canvas.x + canvas.w // 2 + 1, canvas.y + canvas.h // 2 + 10)
+    s.move(hover[0] - 1, hover[1])
+    s.move(*hover)
+    at = lambda layout, name: (lambda item: item and Layout.rect(item, "rect").box()[:2])(
+        layout.find(POINTER.replace("pointer", name)))
+    edge, centre = s.wait_layout("the part's handles found by the hover", lambda layout: (
+        at(layout, "pointer") == hover and at(layout, "handle 5") != at(layout, "handle 7") and
+        (at(layout, "handle 5"), at(layout, "handle 7"))), 10)
     across = (edge[0] - centre[0], edge[1] - centre[1])
     length = (across[0] ** 2 + across[1] ** 2) ** 0.5
     end = (int(edge[0] + 30 * across[0] / length), int(edge[1] + 30 * across[1] / length))

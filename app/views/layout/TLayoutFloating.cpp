@@ -98,7 +98,7 @@ void TLayoutFloating::FormCreate(TObject*) {
         if (core->partsSelecter.selectedParts.empty()) return items;
         for (int i = 0; i < 8; ++i) {
             const MoVector2 at = core->camera.toScreenPos(core->handlePoints[i].x, core->handlePoints[i].y);
-            items.push_back({u"handle " + IntToStr(i), TRectF(at.x - 1, at.y - 1, at.x + 1, at.y + 1), false});
+            items.push_back({u"handle " + IntToStr(i), TRectF(at.x, at.y, at.x + 1, at.y + 1), false});
         }
         return items;
     });
