@@ -1,7 +1,6 @@
 #include "app/shell/MoGLImageHost.h"
 
 #include "app/foundation/MoShellFlags.h"
-#include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/Platform.h"
@@ -26,10 +25,6 @@ TMouseButton buttonOf(MoGLMouseButton button) {
     case MoGLMouseButton::Middle: return mbMiddle;
     default: return mbLeft;
     }
-}
-
-bool buttonHeld(std::uint32_t shift) {
-    return (shift & (MoGLShift::Left | MoGLShift::Right | MoGLShift::Middle)) != 0;
 }
 
 } // namespace
@@ -110,25 +105,26 @@ bool MoGLImageHost::HasMouseUp() const { return static_cast<bool>(image_->OnMous
 bool MoGLImageHost::HasMouseMove() const { return static_cast<bool>(image_->OnMouseMove); }
 bool MoGLImageHost::HasMouseWheel() const { return static_cast<bool>(image_->OnMouseWheel); }
 
-// The native view lies over the image but is a window of its own: while a
-// drag runs, its pointer input is the drag's, as a form's would be. From a
-// press to its release the image holds the pointer, so that whatever takes
-// it meanwhile (a modal run) is told to the image.
+// The native view lies over the image but is a window of its own: its
+// pointer input reaches the image's handlers through the image's form, which
+// holds the pointer for the image from a press to its release (whatever
+// takes it meanwhile ends the press as its release would) and gives a drag
+// in progress what is its own.
+void MoGLImageHost::pointer(MoPointerEvent event, MoGLMouseButton button, std::uint32_t shift, float x, float y) {
+    if (TCommonCustomForm* form = image_->Root())
+        form->NativeWindowPointer(image_, event, buttonOf(button), shiftOf(shift), TPointF(x, y));
+}
+
 void MoGLImageHost::MouseDown(MoGLMouseButton button, std::uint32_t shift, float x, float y) {
-    MoDragTakesPointer(MoPointerEvent::Press, image_->LocalToScreen(TPointF(x, y)), true);
-    image_->CaptureForNativeWindow();
-    if (image_->OnMouseDown) image_->OnMouseDown(image_, buttonOf(button), shiftOf(shift), x, y);
+    pointer(MoPointerEvent::Press, button, shift, x, y);
 }
 
 void MoGLImageHost::MouseUp(MoGLMouseButton button, std::uint32_t shift, float x, float y) {
-    image_->ReleaseCapture();
-    if (MoDragTakesPointer(MoPointerEvent::Release, image_->LocalToScreen(TPointF(x, y)), false)) return;
-    if (image_->OnMouseUp) image_->OnMouseUp(image_, buttonOf(button), shiftOf(shift), x, y);
+    pointer(MoPointerEvent::Release, button, shift, x, y);
 }
 
 void MoGLImageHost::MouseMove(std::uint32_t shift, float x, float y) {
-    if (MoDragTakesPointer(MoPointerEvent::Move, image_->LocalToScreen(TPointF(x, y)), buttonHeld(shift))) return;
-    if (image_->OnMouseMove) image_->OnMouseMove(image_, shiftOf(shift), x, y);
+    pointer(MoPointerEvent::Move, MoGLMouseButton::Left, shift, x, y);
 }
 
 void MoGLImageHost::MouseWheel(std::uint32_t shift, int wheelDelta, bool& handled) {

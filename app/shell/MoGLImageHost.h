@@ -8,6 +8,7 @@
 // and holds the pointer for the image until its release.
 
 #include "app/gl/MoGLViewHost.h"
+#include "platform/ui/Events.h"
 
 #include <atomic>
 #include <functional>
@@ -49,6 +50,7 @@ public:
 
 private:
     void imageResized(TObject* sender);
+    void pointer(MoPointerEvent event, MoGLMouseButton button, std::uint32_t shift, float x, float y);
 
     TImage* image_;
     std::function<void()> onResize_;

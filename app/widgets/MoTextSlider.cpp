@@ -11,7 +11,6 @@ MoTextSlider::MoTextSlider(TText* label, TNumberBox* box) : label_(label), box_(
     label_->OnMouseDown = TMouseEvent(this, &MoTextSlider::labelMouseDown);
     label_->OnMouseMove = TMouseMoveEvent(this, &MoTextSlider::labelMouseMove);
     label_->OnMouseUp = TMouseEvent(this, &MoTextSlider::labelMouseUp);
-    label_->OnCaptureLost = TNotifyEvent(this, &MoTextSlider::labelCaptureLost);
 }
 
 float MoTextSlider::GetDragValue(float x) const { return ratio_ * (x - dragStartX_) + startValue_; }
@@ -34,7 +33,7 @@ void MoTextSlider::ChangeValue(float value) { box_->SetValue(rounded(value)); }
 void MoTextSlider::labelMouseDown(TObject*, TMouseButton button, TShiftState, float x, float y) {
     if (!enabled_ || button != mbLeft) return;
     dragging_ = true;
-    dragStartX_ = lastX_ = x;
+    dragStartX_ = x;
     dragStartY_ = y;
     startValue_ = GetValue();
     if (label_->Cursor() != crSizeWE) label_->SetCursor(crSizeWE);
@@ -42,7 +41,6 @@ void MoTextSlider::labelMouseDown(TObject*, TMouseButton button, TShiftState, fl
 
 void MoTextSlider::labelMouseMove(TObject*, TShiftState, float x, float) {
     if (!enabled_ || !dragging_) return;
-    lastX_ = x;
     SetValue(GetDragValue(x));
 }
 
@@ -53,5 +51,3 @@ void MoTextSlider::labelMouseUp(TObject*, TMouseButton button, TShiftState, floa
     dragging_ = false;
     if (label_->Cursor() != crDefault) label_->SetCursor(crDefault);
 }
-
-void MoTextSlider::labelCaptureLost(TObject* sender) { labelMouseUp(sender, mbLeft, {}, lastX_, 0); }

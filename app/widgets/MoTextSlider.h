@@ -3,7 +3,7 @@
 // label with the left button changes the box's value by the ratio per unit
 // of horizontal movement, shown live without the box's change event, which
 // fires once on release for the net change (also when the pointer is taken
-// before the release: a modal run ends the drag where it was).
+// before the release: the layer ends the drag where the pointer was).
 
 #include "platform/ui/Events.h"
 
@@ -32,14 +32,12 @@ private:
     void labelMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
     void labelMouseMove(TObject* sender, TShiftState shift, float x, float y);
     void labelMouseUp(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
-    void labelCaptureLost(TObject* sender);
     float rounded(float value) const;
 
     bool enabled_ = false;
     float ratio_ = 1.0f;
     bool dragging_ = false;
     float dragStartX_ = 0, dragStartY_ = 0;
-    float lastX_ = 0;
     float startValue_ = 0;
     TText* label_;
     TNumberBox* box_;

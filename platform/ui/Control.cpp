@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 MO_DEFINE_CLASS(TControl, TFmxObject)
 MO_DEFINE_CLASS(TStyledControl, TControl)
@@ -526,9 +527,20 @@ void TControl::DoExit() {
         OnExit(this);
 }
 
-void TControl::DoCaptureLost() {
-    if (OnCaptureLost)
+void TControl::DoCaptureLost(const MoCutOffPress* press) {
+    if (OnCaptureLost) {
         OnCaptureLost(this);
+        return;
+    }
+    if (!press)
+        return;
+    struct CutOff {
+        bool& flag;
+        const bool was;
+        explicit CutOff(bool& f) : flag(f), was(std::exchange(f, true)) {}
+        ~CutOff() { flag = was; }
+    } cutOff(releaseCutOff_);
+    MouseUp(press->button, press->shift, press->point.X, press->point.Y);
 }
 
 void TControl::SetMouseOver(bool over) {

@@ -32,6 +32,15 @@ inline constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3,
 
 enum class TDragMode { dmManual, dmAutomatic };
 
+// A press whose pointer was taken before its release: the button pressed,
+// and the shift state and the place (the control's coordinates) of the
+// pointer when it was last seen.
+struct MoCutOffPress {
+    TMouseButton button = mbLeft;
+    TShiftState shift;
+    TPointF point;
+};
+
 // Four side values (margins, padding) of a control.
 class TBounds {
 public:
@@ -187,8 +196,9 @@ public:
 
     // Mouse capture: the captured control gets every mouse move and the
     // release, also outside its bounds. Taken from it before the release
-    // (a modal run, the control or its form hidden, another control's
-    // capture), it hears DoCaptureLost, so that a drag it began ends.
+    // (a modal run, a pop-up, the control or its form hidden or disabled,
+    // another control's capture), it hears DoCaptureLost, so that a drag it
+    // began ends as its release would end it.
     void Capture();
     // A press on a native window laid over the control (a GL view) holds
     // the pointer for the control as Capture does, until ReleaseCapture at
@@ -235,7 +245,16 @@ public:
     virtual void KeyUp(Word& key, char16_t& keyChar, TShiftState shift);
     virtual void DoEnter();
     virtual void DoExit();
-    virtual void DoCaptureLost();
+    // The pointer the control held was taken before the release. A press
+    // it held (`press`, else null) ends as its release would, without a
+    // click: MouseUp with the pressed button where the pointer was last
+    // seen, ReleaseCutOff() true meanwhile. OnCaptureLost, where a view
+    // sets it, is heard instead.
+    virtual void DoCaptureLost(const MoCutOffPress* press);
+    // The release being heard is the one DoCaptureLost gives a press cut
+    // off, not the user's: what only a click does (a menu, a rename) is
+    // left.
+    bool ReleaseCutOff() const { return releaseCutOff_; }
     virtual void DoMouseEnter();
     virtual void DoMouseLeave();
     virtual void DragEnter(const TDragObject& data, TPointF point);
@@ -324,6 +343,7 @@ private:
     int tabOrder_ = -1;
     bool isMouseOver_ = false;
     bool pressed_ = false;
+    bool releaseCutOff_ = false;
     int updating_ = 0;
     bool realigning_ = false;
     bool needRealign_ = false;

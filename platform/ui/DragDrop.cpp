@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <optional>
+
 
 namespace {
 
@@ -35,6 +37,8 @@ struct DragState {
     // system), and its offset from it.
     QLabel* image = nullptr;
     TPointF offset;
+    // Where the drag last saw the pointer (screen coordinates), if it has.
+    std::optional<TPointF> last;
     // The window that grabbed the pointer for the drag, if any.
     QPointer<QWidget> grabber;
     QPointer<DragKeyFilter> keys;
@@ -74,9 +78,10 @@ void placeImage(TPointF pointer) {
 void grabPointer(TControl* source) {
     DragState& d = drag();
     d.holdsPointer = true;
-    // The control that captured the press gives the pointer to the drag.
+    // The control that captured the press gives the pointer to the drag:
+    // its press goes on as the drag, which ends it.
     if (TCommonCustomForm* form = source ? source->Root() : nullptr)
-        form->SetCaptured(nullptr);
+        form->EndCapture();
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
@@ -108,6 +113,7 @@ void endDrag(bool releasing) {
     d.source = nullptr;
     d.data = TDragObject();
     d.over = nullptr;
+    d.last.reset();
     delete d.image;
     d.image = nullptr;
     if (d.keys && QCoreApplication::instance())
@@ -189,6 +195,14 @@ const TDragObject* MoCurrentDrag() { return drag().active ? &drag().data : nullp
 
 void MoDragCancel() { cancelDrag(true); }
 
+void MoDragCutOff() {
+    DragState& d = drag();
+    if (d.active && d.last)
+        MoDragDrop(*d.last);
+    else
+        cancelDrag(true);
+}
+
 bool MoDragHoldsPointer() { return drag().active || drag().holdsPointer; }
 
 bool MoDragTakesPointer(MoPointerEvent event, TPointF p, bool buttonHeld) {
@@ -197,7 +211,10 @@ bool MoDragTakesPointer(MoPointerEvent event, TPointF p, bool buttonHeld) {
         return false;
     switch (event) {
     case MoPointerEvent::Press:
-        cancelDrag(true);
+        if (buttonHeld && d.active)
+            MoDragDrop(p);
+        else
+            cancelDrag(true);
         return false;
     case MoPointerEvent::Move:
         if (!buttonHeld) {
@@ -222,6 +239,7 @@ void MoDragMouseMove(TPointF p) {
     if (!d.active)
         return;
     placeImage(p);
+    d.last = p;
     TCommonCustomForm* form = formAt(p);
     if (form != d.over) {
         if (d.over)

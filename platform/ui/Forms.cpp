@@ -886,7 +886,7 @@ void TCommonCustomForm::SetModalResult(TModalResult result) {
 // click, and no control of the other windows keeps a capture to take the
 // next press.
 void TCommonCustomForm::releasePointerOfEveryForm() {
-    MoDragCancel();
+    MoDragCutOff();
     for (int i = 0; Screen && i < Screen->FormCount(); ++i) {
         TCommonCustomForm* form = Screen->Forms(i);
         if (TControl* pressed = form->mouseDownTarget_)
@@ -1118,6 +1118,7 @@ void TCommonCustomForm::SetCapturedForNativeWindow(TControl* control) { moveCapt
 
 void TCommonCustomForm::moveCapture(TControl* control, bool grab) {
     TControl* lost = captured_ != control ? captured_ : nullptr;
+    const std::optional<HeldPress> press = lost ? heldPress_ : std::nullopt;
     captureMouse(control, grab);
     // The press of the control it is taken from is over: nothing drags on
     // over it, no click ends it.
@@ -1125,14 +1126,133 @@ void TCommonCustomForm::moveCapture(TControl* control, bool grab) {
         lost->SetPressed(false);
         mouseDownTarget_ = nullptr;
     }
+    // A control that gives the pointer to another from its own handlers
+    // hands its press on.
+    if (lost && control && lost == handling_) {
+        heldPress_ = press;
+        handling_ = control;
+        if (pressHandled_ == lost)
+            pressHandled_ = control;
+        return;
+    }
     // Told after the capture has moved: what it does may capture again.
     if (lost && !lost->IsDestroying() && !IsDestroying())
-        lost->DoCaptureLost();
+        tellCaptureLost(lost, press);
+}
+
+void TCommonCustomForm::tellCaptureLost(TControl* lost, const std::optional<HeldPress>& press) {
+    if (lost == pressHandled_) {
+        heldBackLoss_ = HeldBackLoss{lost, press};
+        return;
+    }
+    std::optional<MoCutOffPress> cutOff;
+    if (press) {
+        TShiftState shift = press->shift;
+        shift >> (press->button == mbRight ? ssRight : press->button == mbMiddle ? ssMiddle : ssLeft);
+        cutOff = MoCutOffPress{press->button, shift, lost->AbsoluteToLocal(press->client)};
+    }
+    guarded(this, [&] { lost->DoCaptureLost(cutOff ? &*cutOff : nullptr); });
+}
+
+void TCommonCustomForm::notePress(TMouseButton button, TShiftState shift, TPointF client) {
+    if (heldPress_)
+        noteMove(shift, client);
+    else
+        heldPress_ = HeldPress{button, shift, client};
+}
+
+void TCommonCustomForm::noteMove(TShiftState shift, TPointF client) {
+    if (!heldPress_)
+        return;
+    heldPress_->shift = shift;
+    heldPress_->client = client;
+}
+
+void TCommonCustomForm::runPressHandler(TControl* control, bool firstPress, const std::function<void()>& handler) {
+    TControl* const outerPress = pressHandled_;
+    TControl* const outerHandling = handling_;
+    if (firstPress)
+        pressHandled_ = control;
+    handling_ = control;
+    // The press is whole once its handler has returned: a capture taken
+    // meanwhile is told now.
+    auto finish = [&] {
+        pressHandled_ = outerPress;
+        handling_ = outerHandling;
+        if (!heldBackLoss_ || heldBackLoss_->control == pressHandled_)
+            return;
+        const HeldBackLoss loss = *std::exchange(heldBackLoss_, std::nullopt);
+        if (!loss.control->IsDestroying() && !IsDestroying())
+            tellCaptureLost(loss.control, loss.press);
+    };
+    try {
+        handler();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TCommonCustomForm::runMoveHandler(TControl* control, const std::function<void()>& handler) {
+    TControl* const outer = std::exchange(handling_, control);
+    try {
+        handler();
+    } catch (...) {
+        handling_ = outer;
+        throw;
+    }
+    handling_ = outer;
+}
+
+void TCommonCustomForm::NativeWindowPointer(TControl* control, MoPointerEvent event, TMouseButton button,
+                                            TShiftState shift, TPointF local) {
+    const TPointF client = control->LocalToAbsolute(local);
+    const TPointF screen = ClientToScreen(client);
+    const bool buttonHeld = shift.Contains(ssLeft) || shift.Contains(ssRight) || shift.Contains(ssMiddle);
+    switch (event) {
+    case MoPointerEvent::Press: {
+        MoDragTakesPointer(MoPointerEvent::Press, screen, button != mbLeft && shift.Contains(ssLeft));
+        const bool first = captured_ != control || !heldPress_;
+        SetCapturedForNativeWindow(control);
+        notePress(button, shift, client);
+        runPressHandler(control, first, [&] {
+            if (control->OnMouseDown)
+                control->OnMouseDown(control, button, shift, local.X, local.Y);
+        });
+        break;
+    }
+    case MoPointerEvent::Move:
+        if (MoDragTakesPointer(MoPointerEvent::Move, screen, buttonHeld))
+            return;
+        if (captured_ == control && heldByNativeWindow_) {
+            // No button held: the release went unseen.
+            if (buttonHeld)
+                noteMove(shift, client);
+            else
+                SetCaptured(nullptr);
+        }
+        runMoveHandler(control, [&] {
+            if (control->OnMouseMove)
+                control->OnMouseMove(control, shift, local.X, local.Y);
+        });
+        break;
+    case MoPointerEvent::Release:
+        if (captured_ == control)
+            EndCapture();
+        if (MoDragTakesPointer(MoPointerEvent::Release, screen, false))
+            return;
+        if (control->OnMouseUp)
+            control->OnMouseUp(control, button, shift, local.X, local.Y);
+        break;
+    }
 }
 
 void TCommonCustomForm::EndCapture() { captureMouse(nullptr, true); }
 
 void TCommonCustomForm::captureMouse(TControl* control, bool grab) {
+    if (control != captured_)
+        heldPress_.reset();
     captured_ = control;
     heldByNativeWindow_ = control && !grab;
     // Qt already sends a pressed button's moves to the window; a grab keeps
@@ -1156,28 +1276,40 @@ void TCommonCustomForm::MouseToHandler(MoPointerEvent event, TMouseButton button
     TControl* control = captured_ ? captured_ : ObjectAtPoint(clientPoint);
     if (!control)
         return;
+    const bool first = captured_ != control || !heldPress_;
     if (event == MoPointerEvent::Press && !captured_)
         SetCaptured(control);
     const TPointF local = control->AbsoluteToLocal(clientPoint);
     const float x = std::floor(local.X), y = std::floor(local.Y);
     // What the handler throws is reported here, so that a release still
     // lets the mouse go.
-    guarded(this, [&] {
-        switch (event) {
-        case MoPointerEvent::Press:
-            if (control->OnMouseDown)
-                control->OnMouseDown(control, button, shift, x, y);
-            break;
-        case MoPointerEvent::Move:
-            if (control->OnMouseMove)
-                control->OnMouseMove(control, shift, x, y);
-            break;
-        case MoPointerEvent::Release:
+    switch (event) {
+    case MoPointerEvent::Press:
+        notePress(button, shift, clientPoint);
+        runPressHandler(control, first, [&] {
+            guarded(this, [&] {
+                if (control->OnMouseDown)
+                    control->OnMouseDown(control, button, shift, x, y);
+            });
+        });
+        break;
+    case MoPointerEvent::Move:
+        if (control == captured_)
+            noteMove(shift, clientPoint);
+        runMoveHandler(control, [&] {
+            guarded(this, [&] {
+                if (control->OnMouseMove)
+                    control->OnMouseMove(control, shift, x, y);
+            });
+        });
+        break;
+    case MoPointerEvent::Release:
+        guarded(this, [&] {
             if (control->OnMouseUp)
                 control->OnMouseUp(control, button, shift, x, y);
-            break;
-        }
-    });
+        });
+        break;
+    }
     // The release of the last button held lets the mouse go, whoever took
     // it for the press, and the window's pointer grab with it.
     if (event == MoPointerEvent::Release && !buttonStillHeld && captured_)
@@ -1199,6 +1331,12 @@ void TCommonCustomForm::ControlDestroying(TControl* control) {
         focused_ = nullptr;
     if (captured_ && isDescendantOf(captured_, control))
         EndCapture();
+    if (heldBackLoss_ && isDescendantOf(heldBackLoss_->control, control))
+        heldBackLoss_.reset();
+    if (pressHandled_ && isDescendantOf(pressHandled_, control))
+        pressHandled_ = nullptr;
+    if (handling_ && isDescendantOf(handling_, control))
+        handling_ = nullptr;
     ControlHidden(control);
     // A native widget over the control (or inside it) stays with the window, hidden.
     auto& natives = impl_->natives;
@@ -1385,10 +1523,12 @@ static void updateCursor(TCommonCustomForm* form, MoFormWidget* w, TControl* ove
     w->setCursor(Qt::CursorShape(MoQtCursorShape(cursor)));
 }
 
-// The release of the press a drag began from went unseen: the drag is over,
-// and so is that press.
-void TCommonCustomForm::endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool buttonHeld) {
-    MoDragTakesPointer(event, ClientToScreen(clientPoint), buttonHeld);
+// A press or a move with no button held reaches the form while a drag holds
+// the pointer: the drag is over (dropped where the pointer is when its
+// button is still held, so that another button's press cuts it off), and so
+// is the press it began from.
+void TCommonCustomForm::endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool dragButtonHeld) {
+    MoDragTakesPointer(event, ClientToScreen(clientPoint), dragButtonHeld);
     if (mouseDownTarget_)
         mouseDownTarget_->SetPressed(false);
     mouseDownTarget_ = nullptr;
@@ -1397,7 +1537,7 @@ void TCommonCustomForm::endUnseenDragPress(MoPointerEvent event, TPointF clientP
 
 void TCommonCustomForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
     if (MoDragHoldsPointer())
-        endUnseenDragPress(MoPointerEvent::Press, {x, y}, true);
+        endUnseenDragPress(MoPointerEvent::Press, {x, y}, button != mbLeft && shift.Contains(ssLeft));
     // The native window's release went elsewhere.
     if (capturedForNativeWindow())
         SetCaptured(nullptr);
@@ -1415,11 +1555,15 @@ void TCommonCustomForm::MouseDown(TMouseButton button, TShiftState shift, float 
         SetFocused(target);
     mouseDownTarget_ = target;
     pressTookFocus_ = takesFocus && focused_ == target;
+    const bool first = captured_ != target || !heldPress_;
     SetCaptured(target);
+    notePress(button, shift, {x, y});
     TPointF l = target->AbsoluteToLocal({x, y});
-    target->MouseDown(button, shift, l.X, l.Y);
-    if (target->DragMode() == TDragMode::dmAutomatic && button == mbLeft && mouseDownTarget_ == target)
-        target->BeginAutoDrag();
+    runPressHandler(target, first, [&] {
+        target->MouseDown(button, shift, l.X, l.Y);
+        if (target->DragMode() == TDragMode::dmAutomatic && button == mbLeft && mouseDownTarget_ == target)
+            target->BeginAutoDrag();
+    });
 }
 
 void TCommonCustomForm::MouseMove(TShiftState shift, float x, float y) {
@@ -1450,10 +1594,12 @@ void TCommonCustomForm::MouseMove(TShiftState shift, float x, float y) {
     updateCursor(this, impl_->widget.get(), captured_ ? captured_ : over);
     TControl* target = captured_ ? captured_ : over;
     if (target) {
+        if (target == captured_)
+            noteMove(shift, {x, y});
         if (!target->AbsoluteEnabled())
             return;
         TPointF l = target->AbsoluteToLocal({x, y});
-        target->MouseMove(shift, l.X, l.Y);
+        runMoveHandler(target, [&] { target->MouseMove(shift, l.X, l.Y); });
     } else if (OnMouseMove) {
         OnMouseMove(this, shift, x, y);
     }

@@ -8,6 +8,7 @@
 #include <any>
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
@@ -113,7 +114,12 @@ public:
     bool SelectNext(bool forward = true);
     TControl* Captured() const { return captured_; }
     // The control captures the mouse (null: none). A control it is taken
-    // from hears DoCaptureLost, unless it or the form is going away.
+    // from hears DoCaptureLost, unless it or the form is going away: a press
+    // it held ends as its release would, where the pointer was last seen.
+    // Taken while the handler of that press runs, the press ends once the
+    // handler returns (what the press began is whole only then); taken by
+    // another control from the holder's own handlers, the press goes on
+    // with that control and the holder hears nothing (it handed it on).
     void SetCaptured(TControl* control);
     // The control holds the pointer that a native window laid over it (a GL
     // view) took with a press, as a captured control does, but nothing is
@@ -121,6 +127,14 @@ public:
     // release. A press, or a move with no button held, that reaches the form
     // meanwhile tells that the release went unseen: the control hears it.
     void SetCapturedForNativeWindow(TControl* control);
+    // Pointer input of a native window laid over the control, at the
+    // control's coordinates, to its handlers (no focus, no click): a press
+    // holds the pointer for the control (SetCapturedForNativeWindow) until
+    // the release, the press and the moves are where a press cut off ends,
+    // and a move with no button held meanwhile tells that the release went
+    // unseen. A drag in progress takes what is its own.
+    void NativeWindowPointer(TControl* control, MoPointerEvent event, TMouseButton button, TShiftState shift,
+                             TPointF local);
     // The capture ends as a release ends it: the control that held it
     // hears nothing.
     void EndCapture();
@@ -247,9 +261,29 @@ private:
     friend class MoModalRun;
     void applyPosition();
     static void releasePointerOfEveryForm();
-    void endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool buttonHeld);
+    void endUnseenDragPress(MoPointerEvent event, TPointF clientPoint, bool dragButtonHeld);
     void moveCapture(TControl* control, bool grab);
     void captureMouse(TControl* control, bool grab);
+    // The press that holds the captured control: its button, and the shift
+    // state and the client point of the pointer last seen.
+    struct HeldPress {
+        TMouseButton button = mbLeft;
+        TShiftState shift;
+        TPointF client;
+    };
+    // A press reaches the captured control (the first press of a capture
+    // holds it); a move of the pointer it holds.
+    void notePress(TMouseButton button, TShiftState shift, TPointF client);
+    void noteMove(TShiftState shift, TPointF client);
+    // Tells the control it was taken from, at once or once the handler of
+    // its press returns.
+    void tellCaptureLost(TControl* lost, const std::optional<HeldPress>& press);
+    // Runs a press handler of the control; a capture taken from it meanwhile
+    // is told once the handler returns.
+    void runPressHandler(TControl* control, bool firstPress, const std::function<void()>& handler);
+    // Runs a move handler of the control that holds the pointer (a capture it
+    // gives another control meanwhile is handed on).
+    void runMoveHandler(TControl* control, const std::function<void()>& handler);
     // A native window took the press of the control that holds the pointer.
     bool capturedForNativeWindow() const { return captured_ && heldByNativeWindow_; }
     std::unique_ptr<Impl> impl_;
@@ -275,6 +309,16 @@ private:
     TControl* dragTarget_ = nullptr;
     TControl* mouseDownTarget_ = nullptr;
     bool pressTookFocus_ = false;  // the press on mouseDownTarget_ gave it the focus
+    std::optional<HeldPress> heldPress_;
+    // The control whose handler of the press that took the capture runs, and
+    // the loss told once it returns; the control whose pointer handler runs.
+    TControl* pressHandled_ = nullptr;
+    TControl* handling_ = nullptr;
+    struct HeldBackLoss {
+        TControl* control = nullptr;
+        std::optional<HeldPress> press;
+    };
+    std::optional<HeldBackLoss> heldBackLoss_;
     bool dialogKeysFirst_ = false;
     bool realigning_ = false;
     bool destroyRaised_ = false;

@@ -188,6 +188,21 @@ void MouseMoveTo(TCommonCustomForm* form, TPointF client, TShiftState shift) {
     sendMouse(form, QEvent::MouseMove, client, Qt::NoButton, shift);
 }
 
+const char* Name(PointerTaker taker) { return taker == PointerTaker::ModalRun ? "a modal run" : "a pop-up"; }
+
+void TakePointer(PointerTaker taker) {
+    if (taker == PointerTaker::ModalRun) {
+        MoModalRun run;
+        return;
+    }
+    TForm popup(nullptr);
+    popup.SetFormStyle(TFormStyle::Popup);
+    popup.Show();
+    popup.Hide();
+}
+
+void ForgetHeldButtons() { gButtons = Qt::NoButton; }
+
 void Click(TControl* c, TMouseButton button, TShiftState shift) { Click(c, centre(c), button, shift); }
 
 void Click(TControl* c, TPointF local, TMouseButton button, TShiftState shift) {

@@ -38,6 +38,16 @@ void DoubleClick(TControl* control, TPointF local, TMouseButton button = mbLeft)
 void Drag(TCommonCustomForm* form, TPointF from, TPointF to, int steps = 4);
 void Wheel(TControl* control, int delta, TShiftState shift = {});
 
+// What takes the pointer from a press held before its release, as the
+// program's windows take it: a modal run, or a pop-up shown (and hidden).
+enum class PointerTaker { ModalRun, Popup };
+inline constexpr PointerTaker PointerTakers[] = {PointerTaker::ModalRun, PointerTaker::Popup};
+const char* Name(PointerTaker taker);
+void TakePointer(PointerTaker taker);
+// The buttons pressed and never released (their release went to what took
+// the pointer) are held no more for the events sent after.
+void ForgetHeldButtons();
+
 // Keys, as the window system sends them to the form's window: to the menu
 // or drop-down list Qt shows while one is open, else to the window's
 // native child that has the focus (a grid's table), else to the window.

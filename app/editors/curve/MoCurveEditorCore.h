@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -224,10 +225,9 @@ public:
     // ---- the pointer on the graph (x, y in image coordinates) ----
     void graphMouseDown(TMouseButton button, TShiftState shift, float x, float y);
     void graphMouseMove(TShiftState shift, float x, float y);
-    void graphMouseUp(TMouseButton button, TShiftState shift, float x, float y);
-    // The pointer taken before the release (a modal run): a drag ends as a
-    // release at the last pointer position ends it; no menu opens.
-    void graphCaptureLost();
+    // A release the layer gives a press whose pointer was taken (`cutOff`)
+    // ends a drag as the user's would, but opens no menu.
+    void graphMouseUp(TMouseButton button, TShiftState shift, float x, float y, bool cutOff = false);
     // Replaces an event's position by the pointer's own when it lies within
     // 10 pixels of it; false (left alone) otherwise.
     bool CorrectPointerPosition(float& x, float& y, bool imageCoordinates) const;
@@ -323,6 +323,9 @@ public:
     TPointF m_pressScreenPos;
     TPointF m_pressScroll;
     TPointF m_pointerPos;
+    // The raw position of the last move over the graph: a repeated one is
+    // no move.
+    std::optional<TPointF> m_LastMove;
     // The key under the last press, a key-drag candidate (not owned).
     const MoKeyframe* m_pressedKey = nullptr;
     std::unique_ptr<MoKeyframe> m_DragOrigin;

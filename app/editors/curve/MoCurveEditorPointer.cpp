@@ -27,11 +27,6 @@
 
 namespace {
 
-// The raw position of the last move, for the process: a repeated one is
-// no move.
-bool gHasLastMove = false;
-float gLastMoveX = 0, gLastMoveY = 0;
-
 bool commandHeld(TShiftState shift) { return MoContainsCtrl(shift, true); }
 
 }  // namespace
@@ -187,10 +182,8 @@ void MoCurveEditorCore::graphMouseDown(TMouseButton button, TShiftState shift, f
 
 void MoCurveEditorCore::graphMouseMove(TShiftState, float x, float y) {
     if (!m_View.windowActive()) return;
-    if (gHasLastMove && gLastMoveX == x && gLastMoveY == y) return;
-    gHasLastMove = true;
-    gLastMoveX = x;
-    gLastMoveY = y;
+    if (m_LastMove && m_LastMove->X == x && m_LastMove->Y == y) return;
+    m_LastMove = TPointF(x, y);
     CorrectPointerPosition(x, y, true);
     if (m_Captured && !m_View.graphCaptured()) {
         // The window system took the mouse away: the drag ends on its
@@ -241,7 +234,7 @@ void MoCurveEditorCore::graphMouseMove(TShiftState, float x, float y) {
         SetGraphCursor(crDefault);
 }
 
-void MoCurveEditorCore::graphMouseUp(TMouseButton button, TShiftState, float x, float y) {
+void MoCurveEditorCore::graphMouseUp(TMouseButton button, TShiftState, float x, float y, bool cutOff) {
     gIsMouseDragging = false;
     m_pressedKey = nullptr;
     if (m_Captured) {
@@ -259,7 +252,7 @@ void MoCurveEditorCore::graphMouseUp(TMouseButton button, TShiftState, float x, 
     if (button == mbLeft && m_SelectedFrames.empty())
         gController.SelectAttributeLine(nullptr, MoAttributeKind::invalid, m_CurrentFrame);
     if (button == mbMiddle) SetGraphCursor(crDefault);
-    if (button != mbRight) return;
+    if (button != mbRight || cutOff) return;
     SetGraphCursor(crDefault);
     if (!m_Attribute || FrameFromX(x) >= m_FrameCount || !gGxGuiShell) return;
     const MoKeyframe* key = nullptr;
@@ -279,10 +272,6 @@ void MoCurveEditorCore::graphMouseUp(TMouseButton button, TShiftState, float x, 
                                    GxGuiShell::PreparePopupMenu([this](TPopupMenu* menu, long) { ContextPopupHandler(menu); }),
                                    0);
     }
-}
-
-void MoCurveEditorCore::graphCaptureLost() {
-    if (m_Captured) graphMouseUp(m_Panning ? mbMiddle : mbLeft, {}, m_pointerPos.X, m_pointerPos.Y);
 }
 
 void MoCurveEditorCore::ContextPopupHandler(TPopupMenu* menu) {

@@ -163,10 +163,6 @@ void TCurveEditorForm::FormCreate(TObject*) {
     m_ValueBox->OnMouseUp = TMouseEvent(this, &TCurveEditorForm::NumberBox1dMouseUp);
     m_ValueBox->OnKeyDown = TKeyEvent(this, &TCurveEditorForm::NumberBox1dKeyDown);
     m_ValueBox->OnExit = TNotifyEvent(this, &TCurveEditorForm::NumberBox1dExit);
-    // A press whose pointer is taken before its release (a modal run) ends
-    // as the release ends it.
-    m_ValueBox->OnCaptureLost = [this](TObject* sender) { NumberBox1dMouseUp(sender, mbLeft, {}, 0, 0); };
-    Image1->OnCaptureLost = [this](TObject*) { m_Core.graphCaptureLost(); };
     m_Core.editCurveParameters = [this](float& startT, float& startV, float& endT, float& endV, float defaultStartT,
                                         float defaultStartV, float defaultEndT, float defaultEndV) {
         return TCurveEditorValueDlg::Execute(this, startT, startV, endT, endV, defaultStartT, defaultStartV,

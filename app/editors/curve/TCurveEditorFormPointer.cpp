@@ -35,7 +35,7 @@ void TCurveEditorForm::Image1MouseMove(TObject*, TShiftState shift, float x, flo
 }
 
 void TCurveEditorForm::Image1MouseUp(TObject*, TMouseButton button, TShiftState shift, float x, float y) {
-    m_Core.graphMouseUp(button, shift, x, y);
+    m_Core.graphMouseUp(button, shift, x, y, Image1->ReleaseCutOff());
 }
 
 // The scroll box around a small image: its points in image coordinates.
@@ -51,7 +51,7 @@ void TCurveEditorForm::ScrollBox1MouseMove(TObject*, TShiftState shift, float x,
 
 void TCurveEditorForm::ScrollBox1MouseUp(TObject*, TMouseButton button, TShiftState shift, float x, float y) {
     const TPointF viewport = ScrollBox1->ViewportPosition();
-    m_Core.graphMouseUp(button, shift, x + viewport.X, y + viewport.Y);
+    m_Core.graphMouseUp(button, shift, x + viewport.X, y + viewport.Y, ScrollBox1->ReleaseCutOff());
 }
 
 void TCurveEditorForm::captureGraph(bool capture) {

@@ -199,9 +199,6 @@ TMeshEditor::TMeshEditor(TComponent* owner) : TForm(owner) {
     PopupBoxMeshType->Items()->Add(GxUiText(u"MeshEditorGridMesh"));
     CellNameEdit->SetMaxLength(32);
     BkGndRect->SetCanFocus(true);
-    // A drag whose pointer is taken before its release (a message shown on
-    // top) ends as the release ends it.
-    Image1->OnCaptureLost = [this](TObject*) { core.mouseUp({}, 0, 0); };
     core.m_isClosed = true;
 
     // The side panel's buttons run their operations without the commands'

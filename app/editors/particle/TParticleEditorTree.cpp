@@ -197,7 +197,9 @@ void TParticleEditor::TreeView1Click(TObject*) {
     rebuildAttributePanel();
 }
 
-void TParticleEditor::TreeView1MouseUp(TObject*, TMouseButton, TShiftState, float, float) {
+void TParticleEditor::TreeView1MouseUp(TObject*, TMouseButton button, TShiftState, float, float) {
+    // The release of a right press went to the menu that press opened.
+    if (button == mbRight && TreeView1->ReleaseCutOff()) return;
     // The render thread draws the tree this replaces the current node of.
     TreeView1Click(nullptr);
 }

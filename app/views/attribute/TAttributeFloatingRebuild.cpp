@@ -225,8 +225,9 @@ void TAttributeFloating::wireRow(AttributeRow* row) {
     row->background->OnMouseMove = TMouseMoveEvent(this, &TAttributeFloating::onBackgroundMouseMove);
     row->background->OnMouseUp = TMouseEvent(this, &TAttributeFloating::onBackgroundMouseUp);
     row->background->OnExit = TNotifyEvent(this, &TAttributeFloating::BgRectangle_FixDrag_);
-    // A drag whose capture is taken before the release (a modal run, the
-    // panel hidden) ends as the release ends it.
+    // A value drag whose pointer is taken (a modal run, the panel hidden)
+    // ends as one the focus left does: committed, but the pointer is put
+    // back where the drag began only by the button's own release.
     row->background->OnCaptureLost = TNotifyEvent(this, &TAttributeFloating::BgRectangle_FixDrag_);
     row->background->OnMouseEnter = TNotifyEvent(this, &TAttributeFloating::RowHover);
     MoNumberBox* operand = row->operandSpin->box;
@@ -236,6 +237,7 @@ void TAttributeFloating::wireRow(AttributeRow* row) {
     operand->OnKeyDown = TKeyEvent(this, &TAttributeFloating::onOperandBoxKeyDown);
     operand->OnMouseDown = TMouseEvent(this, &TAttributeFloating::onOperandBoxMouseDown);
     operand->OnMouseUp = TMouseEvent(this, &TAttributeFloating::onOperandBoxMouseUp);
+    // Likewise the operand box's drag: over, the pointer left where it is.
     operand->OnCaptureLost = TNotifyEvent(this, &TAttributeFloating::onOperandBoxCaptureLost);
     row->valueCheckBox->OnChange = TNotifyEvent(this, &TAttributeFloating::onValueCheckBoxChange);
     row->valueButton->OnMouseDown = TMouseEvent(this, &TAttributeFloating::ButtonMouseDown);

@@ -88,20 +88,19 @@ void TLayoutFloating::FormCreate(TObject*) {
     OpenGLDrawer->SetCanFocus(true);
     OpenGLDrawer->OnKeyDown = TKeyEvent(this, &TLayoutFloating::OpenGLDrawerKeyDown);
     OpenGLDrawer->OnKeyUp = TKeyEvent(this, &TLayoutFloating::OpenGLDrawerKeyUp);
-    // A drag whose capture is taken before its release (a modal run, the
-    // pane hidden) ends where the pointer was last, as its release would.
-    // A message the canvas's own press showed took it: that press ends at
-    // the next move without a button (OpenGLDrawerMouseMove).
-    OpenGLDrawer->OnCaptureLost = [this](TObject*) {
-        if (pointerEventRunning) return;
-        MoGLContextLock lock;
-        if (core->mouseOperation != OP_NONE)
-            core->recvMouseUpEvent(MoLayoutCore::MOUSE_LEFT, core->pointerPos.x, core->pointerPos.y, core->exKeyState);
-    };
-    // Where the canvas took the pointer last, for the scripted user sessions.
+    // Where the canvas took the pointer last, and the current part's edit
+    // handles as that hover found them (corners 0 to 3, then the middles of
+    // the edges after each), for the scripted user sessions.
     MoSetTestItems(OpenGLDrawer, [this] {
+        MoGLContextLock lock;
         const MoVector2 p = core->pointerPos;
-        return std::vector<MoTestItem>{{u"pointer", TRectF(p.x, p.y, p.x + 1, p.y + 1), false}};
+        std::vector<MoTestItem> items{{u"pointer", TRectF(p.x, p.y, p.x + 1, p.y + 1), false}};
+        if (core->partsSelecter.selectedParts.empty()) return items;
+        for (int i = 0; i < 8; ++i) {
+            const MoVector2 at = core->camera.toScreenPos(core->handlePoints[i].x, core->handlePoints[i].y);
+            items.push_back({u"handle " + IntToStr(i), TRectF(at.x, at.y, at.x + 1, at.y + 1), false});
+        }
+        return items;
     });
     if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
 }

@@ -181,8 +181,6 @@ public:
     MoLayoutCore* core = nullptr;   // the holder's
     TLayoutToolPopup* toolPopup = nullptr;   // owned through the component tree
     bool toolPopupKeyHeld = false;
-    // Set while the canvas handles a press, move or release of its own.
-    bool pointerEventRunning = false;
     // Left, top, width and height as a floating window; all 0 when never saved.
     MoRectOf<int> floatingBounds;
     const UnicodeString paneName = MoPaneName(MoWindowId::layout);

@@ -13,7 +13,6 @@
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoModule.h"
-#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/geometry/MoGeometry.h"
@@ -92,7 +91,6 @@ void TLayoutFloating::UpdateCursor() {
 
 void TLayoutFloating::OpenGLDrawerMouseDown(TObject*, TMouseButton button, TShiftState shift, float x, float y) {
     MoGLContextLock lock;
-    MoScopedValue<bool> running(&pointerEventRunning, true);
     gIsMouseDragging = true;
     if (!core->isAllowMouseEvent()) {
         if (button == mbLeft && shift.Contains(ssDouble) && !gController.getProject())
@@ -123,7 +121,6 @@ void TLayoutFloating::OpenGLDrawerMouseDown(TObject*, TMouseButton button, TShif
 
 void TLayoutFloating::OpenGLDrawerMouseUp(TObject*, TMouseButton button, TShiftState shift, float x, float y) {
     MoGLContextLock lock;
-    MoScopedValue<bool> running(&pointerEventRunning, true);
     if (!core->isAllowMouseEvent()) return;
     if (button == mbRight && isSequencePlayAnime(core)) return;
     core->recvMouseUpEvent(toCanvasMouseButton(button), x, y, toCanvasKeyShift(shift));
@@ -133,13 +130,7 @@ void TLayoutFloating::OpenGLDrawerMouseUp(TObject*, TMouseButton button, TShiftS
 
 void TLayoutFloating::OpenGLDrawerMouseMove(TObject*, TShiftState shift, float x, float y) {
     MoGLContextLock lock;
-    MoScopedValue<bool> running(&pointerEventRunning, true);
     if (!core->isAllowMouseEvent()) return;
-    // A press whose release went elsewhere (a message box its command showed
-    // took the pointer) ends at the first move with no button held, as its
-    // release would have ended it.
-    if (core->mouseOperation != OP_NONE && !shift.Contains(ssLeft) && !shift.Contains(ssMiddle))
-        core->recvMouseUpEvent(MoLayoutCore::MOUSE_LEFT, x, y, toCanvasKeyShift(shift));
     core->recvMouseMoveEvent(x, y, toCanvasKeyShift(shift));
     UpdateCursor();
     MoTestLayoutChanged();

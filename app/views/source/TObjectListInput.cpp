@@ -244,12 +244,14 @@ void TObjectListFloating::ListBoxMouseDown(TObject* sender, TMouseButton button,
 }
 
 void TObjectListFloating::ListBoxMouseUp(TObject*, TMouseButton button, TShiftState shift, float x, float y) {
-    clickTimer.DoMouseUp(button, shift, x, y);
+    // A press whose pointer was taken ends with no click and no slow click.
+    const bool cutOff = ListBox->ReleaseCutOff();
+    if (!cutOff) clickTimer.DoMouseUp(button, shift, x, y);
     gIsMouseDragging = false;
     if (button != mbLeft) return;
     pressPending = false;
     ListBox->ReleaseCapture();
-    if (dragging) return;
+    if (dragging || cutOff) return;
     ObjectListItem* hit = HitTestItem(x, y);
     if (!hit || hit != pressItem) return;
     if (mode_ == 0 && shift.Contains(ssShift)) {

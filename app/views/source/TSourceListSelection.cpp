@@ -171,9 +171,11 @@ void TSourceListFloating::TreeViewMouseMove(TObject*, TShiftState shift, float x
 void TSourceListFloating::TreeViewMouseLeave(TObject*) { m_ClickTimer.DoMouseLeave(); }
 
 void TSourceListFloating::TreeViewMouseUp(TObject* sender, TMouseButton button, TShiftState shift, float x, float y) {
+    auto* tree = dynamic_cast<TCustomTreeView*>(sender);
+    // A press whose pointer was taken ends with no slow click and no menu.
+    if (tree && tree->ReleaseCutOff()) return;
     m_ClickTimer.DoMouseUp(button, shift, x, y);
     if (button != mbLeft && button != mbRight) return;
-    auto* tree = dynamic_cast<TCustomTreeView*>(sender);
     if (!m_CategoryTree || !tree) return;
     auto* hit = dynamic_cast<MoSourceListItem*>(tree->ItemByPoint(x, y));
     if (!hit) return;

@@ -112,9 +112,6 @@ void TSourceObjectFloating::FormCreate(TObject*) {
     ScrollBox->OnKeyDown = TKeyEvent(this, &TSourceObjectFloating::ScrollBoxKeyDown);
     ScrollBox->OnKeyUp = TKeyEvent(this, &TSourceObjectFloating::ScrollBoxKeyUp);
     ScrollBox->OnExit = TNotifyEvent(this, &TSourceObjectFloating::ScrollBoxOnExit);
-    // A drag whose capture is taken before its release (a modal run, the
-    // pane hidden) ends as one left by the keyboard does.
-    ScrollBox->OnCaptureLost = TNotifyEvent(this, &TSourceObjectFloating::ScrollBoxOnExit);
     CellBorder->Stroke()->SetKind(TBrushKind::None);
     frameBrushA = std::make_unique<TBrush>(TBrushKind::Bitmap, 0);
     frameBrushB = std::make_unique<TBrush>(TBrushKind::Bitmap, 0);

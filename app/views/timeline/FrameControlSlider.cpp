@@ -229,10 +229,6 @@ void TFrameControlFloating::ChartSliderMouseUp(TObject*, TMouseButton button, TS
     sliderScrubbing_ = false;
 }
 
-void TFrameControlFloating::ChartSliderCaptureLost(TObject*) {
-    if (labelDragging_ || sliderScrubbing_) ChartSliderMouseUp(ChartSlider, mbLeft, {}, 0, 0);
-}
-
 void TFrameControlFloating::OnPlayStop(bool show, int frame) {
     ChartTimeSyncTimer->SetEnabled(false);
     playing_ = false;

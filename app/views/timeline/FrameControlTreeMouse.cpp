@@ -247,7 +247,8 @@ struct TFrameControlFloating::TreeClick {
 };
 
 void TFrameControlFloating::TreeMouseUp(TObject*, TMouseButton button, TShiftState shift, float X, float Y) {
-    clickTimer_.DoMouseUp(button, shift, X, Y);
+    // A press cut off is no slow click.
+    if (!Tree->ReleaseCutOff()) clickTimer_.DoMouseUp(button, shift, X, Y);
     if ((button == mbLeft || button == mbRight) && FrameControlPlayingSequence()) return;
     FrameControlPointer& pointer = frameControlPointer();
     if (pointer.handScrolling) {

@@ -121,11 +121,6 @@ TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
     LoadResource(u"Framecontrol");
     Chart->OnDragEnd = TNotifyEvent(this, &TFrameControlFloating::ChartDragEnd);
     Tree->OnDragEnd = TNotifyEvent(this, &TFrameControlFloating::TreeDragEnd);
-    // A press whose capture is taken before its release (a modal run, the
-    // pane hidden) ends as the release ends it.
-    Chart->OnCaptureLost = TNotifyEvent(this, &TFrameControlFloating::ChartExit);
-    Tree->OnCaptureLost = TNotifyEvent(this, &TFrameControlFloating::TreeExit);
-    ChartSlider->OnCaptureLost = TNotifyEvent(this, &TFrameControlFloating::ChartSliderCaptureLost);
     clickTimer_.SetOnClick([this](MoClickTimer* timer) { ClickTimerOnClick(timer); });
 
     updating_ = false;

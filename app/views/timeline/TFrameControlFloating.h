@@ -190,7 +190,6 @@ public:
     void ChartSliderMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
     // A scrub or label drag whose capture is taken ends as the release
     // ends it.
-    void ChartSliderCaptureLost(TObject* Sender);
     // Play synchronisation ends; with show the frame (-1: the current one)
     // is shown again in the frame box, both surfaces and the player.
     void OnPlayStop(bool show, int frame);

@@ -184,6 +184,35 @@ TEST_F(CellPivotEditor_, TheFirstClickOnlyFocusesAndTheSecondMovesThePivotAtTheR
     EXPECT_EQ(globalUndoSteps(), 1);
 }
 
+// A pivot drag whose pointer a modal run or a pop-up takes is written where
+// the pointer was, one undo entry, and the pointer going on afterwards moves
+// the pivot no more.
+TEST_F(CellPivotEditor_, APivotDragCutOffIsWrittenWhereThePointerWas) {
+    ASSERT_TRUE(open());
+    MoUiTest::ProcessEvents();
+    MoUiTest::Click(editor->BkGndRect, imagePoint(1.2f, 1.2f));   // focuses
+    ASSERT_TRUE(editor->imageFocused());
+    struct Case {
+        MoUiTest::PointerTaker taker;
+        float px, py;      // the pixel corner the drag reaches
+        float x, y;        // its pivot
+    } cases[] = {{MoUiTest::PointerTaker::ModalRun, 8.2f, 0.8f, 0.3f, 0.25f},
+                 {MoUiTest::PointerTaker::Popup, 3.2f, 2.2f, -0.2f, 0.0f}};
+    int entries = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(MoUiTest::Name(c.taker));
+        MoUiTest::MouseDown(editor->BkGndRect, imagePoint(5.2f, 1.2f));
+        MoUiTest::MouseMove(editor->BkGndRect, imagePoint(c.px, c.py));
+        MoUiTest::TakePointer(c.taker);
+        EXPECT_FLOAT_EQ(cell->pivot.x, c.x);
+        EXPECT_FLOAT_EQ(cell->pivot.y, c.y);
+        EXPECT_EQ(globalUndoSteps(), ++entries);
+        MoUiTest::ForgetHeldButtons();
+        MoUiTest::MouseMove(editor->BkGndRect, imagePoint(1.2f, 3.2f));
+        EXPECT_FLOAT_EQ(editor->pivot().x, c.x) << "the drag is over";
+    }
+}
+
 // From the pixel field Tab goes on past the presets to the image area (the
 // field's typed pixels applied on the way out), which shows its mark as a
 // click gives it; the arrows then move the pivot.

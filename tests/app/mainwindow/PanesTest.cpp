@@ -99,6 +99,18 @@ protected:
         }
         MoUiTest::MouseUp(handle, at);
     }
+    // The floated cell map at 200, 150, 300 x 400, its right edge's handle
+    // pressed; where the pointer is.
+    TPointF pressRightEdge() {
+        TForm* window = SourceObjectFloating;
+        window->SetBounds(200, 150, 300, 400);
+        MoUiTest::ProcessEvents();
+        TControl* right = findHandle(window, 6);
+        const TPointF start = right->LocalToScreen({1, 1});
+        MoSetMousePos(start);
+        MoUiTest::MouseDown(right, {1, 1});
+        return start;
+    }
 
     std::unique_ptr<MoMainFormRun> run;
     TMainForm* form = nullptr;
@@ -418,18 +430,34 @@ TEST_F(PanesTest, DraggingTheTopLeftCornerFiveHundredToTheRightLeavesElevenAndTh
 TEST_F(PanesTest, AMoveReportedByAnotherHandleEndsTheDrag) {
     floatCellMap();
     TForm* window = SourceObjectFloating;
-    window->SetBounds(200, 150, 300, 400);
-    MoUiTest::ProcessEvents();
+    const TPointF start = pressRightEdge();
     TControl* right = findHandle(window, 6);
-    const TPointF start = right->LocalToScreen({1, 1});
-    MoSetMousePos(start);
-    MoUiTest::MouseDown(right, {1, 1});
     ASSERT_TRUE(form->IsFrameDragging());
     MoSetMousePos({start.X + 50, start.Y});
     form->FloatingFrameMouseMove(findHandle(window, 8), TShiftState{ssLeft}, 1, 1);
     EXPECT_FALSE(form->IsFrameDragging());
     EXPECT_EQ(window->Width(), 300) << "nothing moved";
     MoUiTest::MouseUp(right, {1, 1});
+}
+
+// A frame drag whose pointer a modal run or a pop-up takes ends there: the
+// window keeps the size the drag gave it, and the pointer going on
+// afterwards sizes it no more.
+TEST_F(PanesTest, AFrameDragCutOffEndsThere) {
+    floatCellMap();
+    TForm* window = SourceObjectFloating;
+    for (const MoUiTest::PointerTaker taker : MoUiTest::PointerTakers) {
+        SCOPED_TRACE(MoUiTest::Name(taker));
+        const TPointF start = pressRightEdge();
+        TControl* right = findHandle(window, 6);
+        ASSERT_TRUE(form->IsFrameDragging());
+        MoUiTest::TakePointer(taker);
+        EXPECT_FALSE(form->IsFrameDragging());
+        MoUiTest::ForgetHeldButtons();
+        MoSetMousePos({start.X + 50, start.Y});
+        MoUiTest::MouseMove(right, {1, 1});
+        EXPECT_EQ(window->Width(), 300) << "nothing sized after";
+    }
 }
 
 struct DragCase {

@@ -817,12 +817,16 @@ TEST(Drag, AutomaticDragDropsOnTheControlUnderTheRelease) {
 }
 
 // However a drag ends, its picture goes, the source hears of it once, no
-// other drop happens, and the next click reaches the control under it.
+// other drop happens, and the next click reaches the control under it. What
+// takes the pointer from it (a modal window, a pop-up, another button's
+// press) drops it where it was, as its release would; a release it never
+// saw, and Escape, drop nothing.
 TEST(Drag, EveryWayOfEndingTakesThePictureAwayAndGivesTheClicksBack) {
     struct Case {
         const char* what;
         std::function<void(TForm& form, TControl* target, TControl* button)> end;
         int drops;
+        int targetUps = 0;  // of presses after the drag, the window's again
     };
     const Case cases[] = {
         {"a release over the target drops", [](TForm&, TControl* target, TControl*) {
@@ -847,7 +851,7 @@ TEST(Drag, EveryWayOfEndingTakesThePictureAwayAndGivesTheClicksBack) {
              form.MouseMove(TShiftState(), 150, 90);
              MoUiTest::MouseUp(form.ObjectAtPoint({150, 90}), {10, 10});
          }, 0},
-        {"a modal window opens", [](TForm&, TControl* target, TControl*) {
+        {"a modal window opens", [](TForm&, TControl*, TControl*) {
              TForm dialog(nullptr);
              bool dragging = true;
              MoUiTest::Later([&] {
@@ -856,7 +860,14 @@ TEST(Drag, EveryWayOfEndingTakesThePictureAwayAndGivesTheClicksBack) {
              });
              dialog.ShowModal();
              EXPECT_FALSE(dragging);
-         }, 0},
+         }, 1},
+        {"a pop-up shows", [](TForm&, TControl*, TControl*) { MoUiTest::TakePointer(MoUiTest::PointerTaker::Popup); },
+         1},
+        {"another button pressed, its own still held", [](TForm&, TControl* target, TControl*) {
+             MoUiTest::MouseDown(target, {25, 25}, mbRight);
+             MoUiTest::MouseUp(target, {25, 25}, mbRight);
+             MoUiTest::MouseUp(target, {25, 25});
+         }, 1, 2},
     };
     TBitmap picture(16, 16);
     picture.Clear(0xFF3A78C2);
@@ -893,7 +904,7 @@ TEST(Drag, EveryWayOfEndingTakesThePictureAwayAndGivesTheClicksBack) {
         EXPECT_TRUE(MoDragImageRect().IsEmpty());
         EXPECT_EQ(ends, 1);
         EXPECT_EQ(drops, c.drops);
-        EXPECT_EQ(targetUps, 0) << "the drag's release is the drag's";
+        EXPECT_EQ(targetUps, c.targetUps) << "the drag's release is the drag's";
         const int before = clicks;
         MoUiTest::Click(button);
         EXPECT_EQ(clicks, before + 1);

@@ -356,6 +356,126 @@ TEST(Capture, AControlHoldingThePointerForANativeWindowHearsItTaken) {
     }
 }
 
+// A control whose handlers write "control event button x,y", the release
+// marked "cut off" when the layer gives it for a press whose pointer was
+// taken; its clicks too.
+struct PressLog {
+    std::vector<std::string> events;
+    static const char* name(TMouseButton b) { return b == mbLeft ? "left" : b == mbRight ? "right" : "middle"; }
+    void watch(TControl* c, const std::string& who) {
+        auto at = [](float x, float y) { return std::to_string(int(x)) + "," + std::to_string(int(y)); };
+        c->OnMouseDown = [this, who, at](TObject*, TMouseButton b, TShiftState, float x, float y) {
+            events.push_back(who + " down " + name(b) + " " + at(x, y));
+            if (onDown) onDown(b);
+        };
+        c->OnMouseUp = [this, who, at, c](TObject*, TMouseButton b, TShiftState shift, float x, float y) {
+            const TShiftStateItem held = b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
+            events.push_back(who + " up " + name(b) + " " + at(x, y) + (c->ReleaseCutOff() ? " cut off" : "") +
+                             (shift.Contains(held) ? " with its button held" : ""));
+        };
+        c->OnClick = [this, who](TObject*) { events.push_back(who + " click"); };
+    }
+    std::function<void(TMouseButton)> onDown;
+};
+
+// A press whose pointer is taken before its release ends as its release
+// would, once: the control hears its mouse-up with the pressed button where
+// the pointer was seen last, marked cut off, and no click. So for a press
+// of the form's and for one a native window laid over the control took (a
+// GL view), whatever takes the pointer; for the native window also a move
+// with no button held (its release went unseen). A view's OnCaptureLost is
+// heard instead.
+TEST(Capture, APressWhosePointerIsTakenEndsAsItsReleaseWouldWithoutAClick) {
+    struct Take {
+        const char* what;
+        std::function<void(CaptureScene&)> take;
+        bool nativeOnly;
+    } takes[] = {
+        {"a modal run", [](CaptureScene&) { MoUiTest::TakePointer(MoUiTest::PointerTaker::ModalRun); }, false},
+        {"a pop-up shown", [](CaptureScene&) { MoUiTest::TakePointer(MoUiTest::PointerTaker::Popup); }, false},
+        {"the control hidden", [](CaptureScene& s) { s.area->SetVisible(false); }, false},
+        {"the control disabled", [](CaptureScene& s) { s.area->SetEnabled(false); }, false},
+        {"the form hidden", [](CaptureScene& s) { s.form.Hide(); }, false},
+        {"another control's capture", [](CaptureScene& s) { s.other->Capture(); }, false},
+        {"a move with no button held", [](CaptureScene& s) {
+             s.form.NativeWindowPointer(s.area, MoPointerEvent::Move, mbLeft, {}, {40, 40});
+         }, true},
+    };
+    for (const bool native : {false, true})
+        for (const Take& t : takes) {
+            if (t.nativeOnly && !native) continue;
+            SCOPED_TRACE(std::string(native ? "a native window's press, " : "the form's press, ") + t.what);
+            CaptureScene s;
+            s.area->OnCaptureLost = nullptr;
+            PressLog log;
+            log.watch(s.area, "area");
+            if (native) {
+                s.form.NativeWindowPointer(s.area, MoPointerEvent::Press, mbMiddle, {ssMiddle}, {10, 10});
+                s.form.NativeWindowPointer(s.area, MoPointerEvent::Move, mbLeft, {ssMiddle}, {35, 20});
+            } else {
+                MoUiTest::MouseDown(s.area, {10, 10}, mbMiddle);
+                MoUiTest::MouseMove(s.area, {35, 20});
+            }
+            t.take(s);
+            EXPECT_EQ(log.events, (std::vector<std::string>{"area down middle 10,10", "area up middle 35,20 cut off"}));
+            EXPECT_NE(s.form.Captured(), s.area);
+            MoUiTest::ForgetHeldButtons();
+            MoUiTest::ProcessEvents();
+        }
+    // A view that ends its drag otherwise hears that instead.
+    CaptureScene s;
+    PressLog log;
+    log.watch(s.area, "area");
+    MoUiTest::MouseDown(s.area, {10, 10});
+    { MoModalRun run; }
+    EXPECT_EQ(s.losses, 1);
+    EXPECT_EQ(log.events, std::vector<std::string>{"area down left 10,10"});
+    MoUiTest::ForgetHeldButtons();
+}
+
+// Taken while the handler of the press that took the capture runs (a
+// message its command shows), the press ends once that handler has
+// returned: what the press began is whole only then. Taken from the handler
+// of a later press (another button's, opening a menu), it ends at once,
+// before what took it shows. A control that gives the pointer to another
+// from its own handler hands the press on: that one ends it.
+TEST(Capture, WhenAPressCutOffByItsOwnOrALaterPressEnds) {
+    CaptureScene s;
+    s.area->OnCaptureLost = nullptr;
+    PressLog log;
+    log.watch(s.area, "area");
+    log.watch(s.other, "other");
+    log.onDown = [&](TMouseButton button) {
+        MoModalRun run;
+        log.events.push_back(button == mbLeft ? "message" : "menu");
+    };
+    MoUiTest::MouseDown(s.area, {10, 10});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"area down left 10,10", "message", "area up left 10,10 cut off"}));
+    MoUiTest::ForgetHeldButtons();
+
+    log.events.clear();
+    log.onDown = [&](TMouseButton button) {
+        if (button == mbLeft) return;
+        MoModalRun run;
+        log.events.push_back("menu");
+    };
+    MoUiTest::MouseDown(s.area, {10, 10});
+    MoUiTest::MouseMove(s.area, {20, 30});
+    MoUiTest::MouseDown(s.area, {20, 30}, mbRight);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"area down left 10,10", "area down right 20,30",
+                                                    "area up left 20,30 cut off", "menu"}));
+    MoUiTest::ForgetHeldButtons();
+
+    log.events.clear();
+    log.onDown = [&](TMouseButton) { s.other->Capture(); };
+    MoUiTest::MouseDown(s.area, {10, 10});
+    EXPECT_EQ(s.form.Captured(), s.other);
+    MoUiTest::MouseMove(s.area, {30, 10});
+    { MoModalRun run; }
+    EXPECT_EQ(log.events, (std::vector<std::string>{"area down left 10,10", "other up left -40,-60 cut off"}));
+    MoUiTest::ForgetHeldButtons();
+}
+
 // Mouse events for a control's handlers alone (the shell's middle button),
 // written "control event x,y".
 struct HandlerLog {

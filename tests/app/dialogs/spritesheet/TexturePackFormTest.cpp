@@ -322,6 +322,28 @@ TEST_F(TexturePackFormTest, TheWheelZoomsWithinItsBoundsAndADragPans) {
     });
 }
 
+// A pan whose pointer a modal run or a pop-up takes ends there: the sheet
+// stays where it was moved, and the pointer going on afterwards moves it
+// no more.
+TEST_F(TexturePackFormTest, APanCutOffEndsWhereItWas) {
+    inDialog([&](TTexturePackForm& form) {
+        MoUiTest::Click(form.BtnApply);
+        finishJob(form);
+        for (const MoUiTest::PointerTaker taker : MoUiTest::PointerTakers) {
+            SCOPED_TRACE(MoUiTest::Name(taker));
+            const MoIntPoint before = form.panOffset();
+            MoUiTest::MouseDown(form.Rectangle2, TPointF{20, 20});
+            MoUiTest::MouseMove(form.Rectangle2, TPointF{30, 15});
+            ASSERT_EQ(form.panOffset().x, before.x + 10);
+            MoUiTest::TakePointer(taker);
+            MoUiTest::ForgetHeldButtons();
+            MoUiTest::MouseMove(form.Rectangle2, TPointF{50, 40});
+            EXPECT_EQ(form.panOffset().x, before.x + 10) << "the pan is over";
+            EXPECT_EQ(form.panOffset().y, before.y - 5);
+        }
+    });
+}
+
 TEST_F(TexturePackFormTest, ClosingDuringAJobStopsItAndEscapeCloses) {
     std::int32_t live = -1;
     inDialog([&](TTexturePackForm& form) {

@@ -266,6 +266,20 @@ TEST_F(CurveCore, InsertingAKeyTakesThePreviousKeysShape) {
     EXPECT_FLOAT_EQ(track(arm, K::POSX)->findKeyframe(3)->value->get<float>(), 4);
 }
 
+// Each editor keeps its own last move: the place one core saw last is a
+// move on another, and only a repeat on the same core is none.
+TEST_F(CurveCore, EachCoreKeepsItsOwnLastMove) {
+    CurveFakeView otherView;
+    MoCurveEditorCore other(otherView);
+    core->graphMouseMove({}, 300, 200);
+    other.m_RedrawRequested = false;
+    other.graphMouseMove({}, 300, 200);
+    EXPECT_TRUE(other.m_RedrawRequested) << "a move on the other core";
+    other.m_RedrawRequested = false;
+    other.graphMouseMove({}, 300, 200);
+    EXPECT_FALSE(other.m_RedrawRequested) << "the same place again";
+}
+
 TEST_F(CurveCore, RectangleSelectionAndTheDragCursor) {
     for (int frame : {0, 1, 2, 10}) key(body, K::POSX, frame, float(frame));
     bind(body, K::POSX);

@@ -30,6 +30,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -544,6 +545,48 @@ TEST_F(ParticleEditorWindow, TheValueControlsKeepRangesInOrderAndRecordADragOnce
     EXPECT_EQ(*static_cast<int*>(particles->value), 0);
     press(vkUp, 0);
     EXPECT_EQ(box->Value(), 0) << "the arrows never step the value";
+    close();
+}
+
+// A slider drag whose pointer a modal run or a pop-up takes ends there, as
+// its release would: one undo record, and the editor records its own edits
+// again at once, not at the next release on a slider.
+TEST_F(ParticleEditorWindow, ASliderDragCutOffEndsItsUndoRecord) {
+    open();
+    EffectEditorAttributeRowObject* speed = row(u"Initial Speed");
+    EffectEditorAttributeRowObject* particles = row(u"Particles");
+    ASSERT_TRUE(speed && speed->rangeSlider && particles && particles->slider);
+    // Where a thumb at the value lies.
+    auto thumb = [](TControl* slider, float minimum, float maximum, float value) {
+        return TPointF((slider->Width() - 8) / (maximum - minimum) * (value - minimum) + 4, 4);
+    };
+    MoCustomSlider* single = particles->slider;
+    EffectRangeSlider* range = speed->rangeSlider;
+    struct Case {
+        const char* what;
+        TControl* slider;
+        std::function<TPointF()> thumb;
+    } cases[] = {
+        {"the slider", single, [&] { return thumb(single, single->minimum, single->maximum, single->value); }},
+        {"the range slider", range,
+         [&] { return thumb(range, range->minimum, range->maximum, range->secondValue); }},
+    };
+    for (const Case& c : cases)
+        for (const MoUiTest::PointerTaker taker : MoUiTest::PointerTakers) {
+            SCOPED_TRACE(std::string(c.what) + ", " + MoUiTest::Name(taker));
+            MoScrollIntoView(c.slider);
+            MoUiTest::ProcessEvents(10);
+            const int records = editor->undoCount();
+            const TPointF at = c.thumb();
+            MoUiTest::MouseMove(c.slider, at);
+            MoUiTest::MouseDown(c.slider, at);
+            ASSERT_FALSE(editor->isUndoEnabled) << "the press opened its record";
+            MoUiTest::MouseMove(c.slider, TPointF(at.X + (at.X > c.slider->Width() / 2 ? -20 : 20), at.Y));
+            MoUiTest::TakePointer(taker);
+            EXPECT_TRUE(editor->isUndoEnabled);
+            EXPECT_EQ(editor->undoCount(), records + 1);
+            MoUiTest::ForgetHeldButtons();
+        }
     close();
 }
 

@@ -20,6 +20,7 @@
 #include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/foundation/MoShellFlags.h"
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLViewManager.h"
@@ -54,6 +55,7 @@
 #include "tests/app/views/layout/LayoutCanvasScene.h"
 #include "tests/app/views/layout/LayoutWeightWindow.h"
 
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <cmath>
@@ -468,9 +470,10 @@ TEST_F(LayoutPanelTest, TheBoneMenuListsTheBonesInIndexOrderEveryTime) {
 TEST_F(LayoutPanelTest, APressWhoseReleaseWentElsewhereEndsAtTheNextMoveWithoutAButton) {
     open();
     showActive();
-    MoUiTest::MouseDown(panel->OpenGLDrawer, {100, 100});
+    MoGLImageHost view(panel->OpenGLDrawer);
+    view.MouseDown(MoGLMouseButton::Left, MoGLShift::Left, 100, 100);
     ASSERT_EQ(core.mouseOperation, OP_AREA_SELECT);
-    MoUiTest::MouseMove(panel->OpenGLDrawer, {110, 110}, TShiftState{ssLeft});
+    view.MouseMove(MoGLShift::Left, 110, 110);
     EXPECT_EQ(core.mouseOperation, OP_AREA_SELECT) << "held: still the press";
     // The release goes to a box over the pane.
     TForm box(nullptr);
@@ -480,9 +483,99 @@ TEST_F(LayoutPanelTest, APressWhoseReleaseWentElsewhereEndsAtTheNextMoveWithoutA
     box.Show();
     MoUiTest::MouseUp(inside, {10, 10});
     box.Hide();
-    MoUiTest::MouseMove(panel->OpenGLDrawer, {200, 160});
+    view.MouseMove(0, 200, 160);
     EXPECT_EQ(core.mouseOperation, OP_NONE);
     EXPECT_FALSE(MoUndoBuffer::isGrouping());
+}
+
+// The right button opens the canvas's menus and never reaches the core: a
+// left drag that a right press cuts off ends as its release would before
+// the menu shows, for the ordinary menu, the ruler's and the two weight
+// modes' menus. What the canvas shows is stored, one undo step; the
+// releases the menu had, and the moves after, change nothing more.
+TEST_F(LayoutPanelTest, ADragARightPressCutsOffIsStoredBeforeItsMenuShows) {
+    using K = MoAttributeKind;
+    LayoutWeightWindow weights;
+    MoPart* box = addPart(u"box");
+    key(box, K::POSX, 0, 200);
+    key(box, K::SIZX, 0, 100);
+    key(box, K::SIZY, 0, 100);
+    MoPart* sheet = addMeshPart(u"sheet");
+    open();
+    showActive();
+    viewSize(800, 600);
+    auto modes = [&](bool weightsOn, bool editable, MoPart* current) {
+        options.layoutViewSettings.showRuler = false;
+        options.layoutViewSettings.manualWeight = weightsOn;
+        weights.editable = editable;
+        gController.ChangeSetupMode(weightsOn);
+        evaluate();
+        select({current}, current);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        TPointF from, to;     // view points: 400 + x, 300 - y
+        std::uint32_t keys;
+        const char16_t* menu;  // the first command of the menu shown
+        std::function<bool()> stored;
+        int steps;  // of undo (the weight window keeps its own)
+    } cases[] = {
+        {"a scale handle, the ordinary menu", [&] { modes(false, false, box); }, {650, 300}, {700, 300}, 0,
+         u"CutPart", [&] { return keyValue(box, K::SCLX, 0) == 2; }, 1},
+        {"a move by 595 into the ruler (the first 6 before the drag starts), the ruler's menu",
+         [&] {
+             modes(false, false, box);
+             options.layoutViewSettings.showRuler = true;
+         },
+         {600, 300}, {5, 300}, 0, u"LoDeleteGuideline", [&] { return keyValue(box, K::POSX, 0) == -389; }, 1},
+        {"the weight brush, its menu", [&] { modes(true, false, sheet); }, {400, 300}, {410, 295}, 0,
+         u"LoChangeManualWeightModeDirect",
+         [&] { return !weights.calls.empty() && weights.calls.back() == "OnWeightPaintCommit(4)"; }, 0},
+        {"a vertex rectangle, the direct weight menu", [&] { modes(true, true, sheet); }, {360, 280},
+         {410, 310}, MoGLShift::Shift, u"LoChangeManualWeightModeBrush",
+         [&] { return core.partsSelecter.selectedVertices == std::vector<int>{4}; }, 0},
+    };
+    MoGLImageHost view(panel->OpenGLDrawer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        weights.calls.clear();
+        const int before = undoSteps();
+        view.MouseMove(c.keys, c.from.X, c.from.Y);
+        view.MouseDown(MoGLMouseButton::Left, c.keys | MoGLShift::Left, c.from.X, c.from.Y);
+        // A first step past the drag threshold, then the way there.
+        const float dx = c.to.X - c.from.X, dy = c.to.Y - c.from.Y, length = std::hypot(dx, dy);
+        view.MouseMove(c.keys | MoGLShift::Left, c.from.X + 6 * dx / length, c.from.Y + 6 * dy / length);
+        view.MouseMove(c.keys | MoGLShift::Left, c.to.X, c.to.Y);
+        ASSERT_NE(core.mouseOperation, OP_NONE);
+        ASSERT_FALSE(c.stored());
+        UnicodeString menu;
+        bool storedAtMenu = false;
+        int stepsAtMenu = 0;
+        MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
+            menu = items.empty() ? UnicodeString() : items.front()->TagString();
+            storedAtMenu = c.stored() && core.mouseOperation == OP_NONE && !MoUndoBuffer::isGrouping();
+            stepsAtMenu = undoSteps();
+            return nullptr;
+        });
+        // The menu opens where the view's press event was.
+        const TPointF screen = panel->OpenGLDrawer->LocalToScreen(c.to);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(c.to.X, c.to.Y), QPointF(screen.X, screen.Y),
+                          Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+        view.SetCurrentMouseEvent(&press);
+        view.MouseDown(MoGLMouseButton::Right, c.keys | MoGLShift::Left | MoGLShift::Right, c.to.X, c.to.Y);
+        view.SetCurrentMouseEvent(nullptr);
+        MoUiTest::SetPopupMenuChooser(nullptr);
+        EXPECT_EQ(menu, c.menu);
+        EXPECT_TRUE(storedAtMenu) << "stored before the menu shows";
+        view.MouseMove(0, c.to.X + 30, c.to.Y + 20);
+        EXPECT_TRUE(c.stored());
+        EXPECT_EQ(core.mouseOperation, OP_NONE);
+        EXPECT_EQ(stepsAtMenu, before + c.steps);
+        EXPECT_EQ(undoSteps(), before + c.steps) << "nothing more after the menu";
+        EXPECT_FALSE(gIsMouseDragging);
+    }
 }
 
 // A bone drawn from a press is one step with the drag that sets its tip,

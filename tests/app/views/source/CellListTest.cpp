@@ -4,6 +4,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/foundation/MoShellFlags.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCell.h"
@@ -262,6 +263,27 @@ TEST_F(CellList, DragStartsBeyondFourPixels) {
     EXPECT_TRUE(MoDragActive());
     MoUiTest::MouseUp(list->ListBox, TPointF(p.X + 5, p.Y));
     MoUiTest::ProcessEvents(5);
+}
+
+// A press on a row whose pointer a modal run or a pop-up takes ends there:
+// the program drags no more (automatic backup goes on), the pointer going
+// on with no button held starts no drag, and no slow click renames.
+TEST_F(CellList, APressCutOffEndsThereWithNoDragLeftArmed) {
+    for (const MoUiTest::PointerTaker taker : MoUiTest::PointerTakers) {
+        SCOPED_TRACE(MoUiTest::Name(taker));
+        click(2);
+        dispatcher.dispatched.clear();
+        const TPointF p = rowPoint(2);
+        MoUiTest::MouseDown(list->ListBox, p);
+        ASSERT_TRUE(gIsMouseDragging);
+        MoUiTest::TakePointer(taker);
+        EXPECT_FALSE(gIsMouseDragging);
+        MoUiTest::ForgetHeldButtons();
+        MoUiTest::MouseMove(list->ListBox, TPointF(p.X + 20, p.Y + 20));
+        EXPECT_FALSE(MoDragActive());
+        MoUiTest::ProcessEvents(450);
+        EXPECT_TRUE(dispatcher.dispatchedNames().empty()) << "no rename";
+    }
 }
 
 // The panels a row is dragged onto read the pressed row and the dragged

@@ -256,27 +256,65 @@ TEST_F(TimelineChart, KeyDragsAndDrops) {
 
 // A modal run that takes the pointer during a press on a key ends the
 // press there, as its release would: the pointer going on afterwards with
-// no button held starts no key drag; a key drag under way ends without a
-// drop.
-TEST_F(TimelineChart, APressOrKeyDragCutOffByAModalRunEndsThere) {
+// no button held starts no key drag.
+TEST_F(TimelineChart, APressCutOffByAModalRunEndsThere) {
     const TPointF at = cell(f.arm, 5);
-    const std::size_t before = undoSteps();
-    press(at);
+    MoUiTest::MouseDown(panel.Chart, at);
     ASSERT_TRUE(panel.chartMouseDown_);
     { MoModalRun run; }
     EXPECT_FALSE(panel.chartMouseDown_);
     EXPECT_FALSE(gIsMouseDragging);
-    panel.ChartMouseMove(panel.Chart, {}, at.X + 20, at.Y);
+    MoUiTest::MouseUp(panel.Chart, at);
+    MoUiTest::MouseMove(panel.Chart, TPointF(at.X + 20, at.Y));
     EXPECT_FALSE(panel.keyDragActive_);
     EXPECT_FALSE(MoDragActive());
+}
 
-    press(at);
-    panel.ChartMouseMove(panel.Chart, {}, at.X + 20, at.Y);
-    ASSERT_TRUE(panel.keyDragActive_);
-    { MoModalRun run; }
-    EXPECT_FALSE(panel.keyDragActive_);
-    EXPECT_FALSE(gIsMouseDragging);
-    EXPECT_EQ(undoSteps(), before) << "no key moved";
+// A key drag that a modal run or the chart's own menu (a right press while
+// the left button is held) cuts off ends where the pointer was when it was
+// taken, as its release would: the key is moved there, one undo step,
+// before the menu shows.
+TEST_F(TimelineChart, AKeyDragCutOffDropsWhereThePointerWas) {
+    f.showActive();
+    int menus = 0;
+    std::size_t stepsAtMenu = 0;
+    MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>&) -> TMenuItem* {
+        ++menus;
+        stepsAtMenu = undoSteps();
+        return nullptr;
+    });
+    struct Cut {
+        const char* what;
+        std::function<void(TPointF)> take;
+        int menus;
+    } cuts[] = {
+        {"a modal run", [](TPointF) { MoModalRun run; }, 0},
+        {"the chart's menu", [&](TPointF to) { MoUiTest::MouseDown(panel.Chart, to, mbRight); }, 1},
+    };
+    int frame = 5;
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        menus = 0;
+        const std::size_t before = undoSteps();
+        const TPointF from = cell(f.arm, frame), to = cell(f.arm, frame + 3);
+        MoUiTest::MouseDown(panel.Chart, from);
+        MoUiTest::MouseMove(panel.Chart, TPointF(from.X + 10, from.Y));
+        ASSERT_TRUE(panel.keyDragActive_);
+        MoUiTest::MouseMove(panel.Chart, to);
+        c.take(to);
+        EXPECT_FALSE(panel.keyDragActive_);
+        EXPECT_FALSE(MoDragActive());
+        const auto& keys = f.anime->anime(f.arm)->getAttribute(Kind::POSX)->keyframeDic_;
+        EXPECT_TRUE(keys.count(frame + 3) && !keys.count(frame)) << "the key at the pointer";
+        EXPECT_EQ(undoSteps(), before + 1);
+        EXPECT_EQ(menus, c.menus);
+        if (c.menus) EXPECT_EQ(stepsAtMenu, before + 1) << "moved before the menu shows";
+        MoUiTest::MouseUp(panel.Chart, to, mbRight);
+        MoUiTest::MouseUp(panel.Chart, to);
+        EXPECT_EQ(undoSteps(), before + 1) << "the releases move nothing more";
+        frame += 3;
+    }
+    MoUiTest::SetPopupMenuChooser(nullptr);
 }
 
 TEST_F(TimelineChart, ArrowKeysWrapTheFrame) {

@@ -140,15 +140,16 @@ TEST_F(TimelineSlider, ALabelDragCutOffByAModalRunIsOneStepThere) {
     Player player(f.anime);
     MoLabel* walk = addLabel(u"walk", 4);
     const std::size_t before = f.pack->undoBuffer()->undoStack().size();
-    press(4, 30);
-    move(5, 30);
-    move(6, 30);
+    MoUiTest::MouseDown(panel.ChartSlider, TPointF(x(4), 30));
+    MoUiTest::MouseMove(panel.ChartSlider, TPointF(x(5), 30));
+    MoUiTest::MouseMove(panel.ChartSlider, TPointF(x(6), 30));
     ASSERT_EQ(walk->time, 6);
     { MoModalRun run; }
     EXPECT_FALSE(panel.labelDragging_);
     EXPECT_FALSE(gIsMouseDragging);
     EXPECT_EQ(walk->time, 6);
     EXPECT_EQ(f.pack->undoBuffer()->undoStack().size(), before + 1);
+    MoUiTest::MouseUp(panel.ChartSlider, TPointF(x(6), 30));
     move(9, 30);
     EXPECT_EQ(walk->time, 6);
 }

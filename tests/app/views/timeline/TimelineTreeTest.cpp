@@ -139,12 +139,13 @@ TEST_F(TimelineTree, FourPixelsAreAClickAndFiveADrag) {
 // no button held drags no row.
 TEST_F(TimelineTree, APressCutOffByAModalRunDragsNoRowAfterwards) {
     const TPointF p = title(f.legs);
-    panel.TreeMouseDown(panel.Tree, mbLeft, {}, p.X, p.Y);
+    MoUiTest::MouseDown(panel.Tree, p);
     ASSERT_TRUE(panel.treeMouseDown_);
     { MoModalRun run; }
     EXPECT_FALSE(panel.treeMouseDown_);
     EXPECT_FALSE(gIsMouseDragging);
     EXPECT_EQ(selectedParts(), std::vector<MoPart*>{f.legs}) << "the press's release selects";
+    MoUiTest::MouseUp(panel.Tree, p);
     panel.TreeMouseMove(panel.Tree, {}, p.X + 20, p.Y + 20);
     EXPECT_FALSE(panel.treeDragging_);
     EXPECT_FALSE(MoDragActive());
