@@ -9,8 +9,10 @@
 #include "platform/os/MoLaunch.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IOUtils.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <cerrno>
 #include <cstdio>
 
 std::int32_t MoFile::errorCode = 0;
@@ -66,6 +68,13 @@ bool MoFile::open(const UnicodeString& path, Mode mode, Access access) {
     const bool create = mode == CreateOrTruncate || (mode == Append && !exists(path, true));
     const std::uint16_t accessMode = access == Read ? fmOpenRead : access == Write ? fmOpenWrite : fmOpenReadWrite;
     if (access != Read) {
+        // The program's own text files (its log) are added to in place: a
+        // device or a pipe found there is left as found, never written.
+        if (const char* kind = MoNoRegularFileAt(toUtf8String(path))) {
+            noteFailure(EEXIST, MoPath::toMessagePath(path) + u" is " + UnicodeString(kind) +
+                                    u", not a file: it was left as it is.");
+            return false;
+        }
         // Makes a missing file (and proves the path can be written) before
         // the stream opens it.
         std::FILE* probe = std::fopen(toUtf8String(path).c_str(), "a+");

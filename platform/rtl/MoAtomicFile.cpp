@@ -128,6 +128,11 @@ MoWriteReport* MoSetWriteReport(MoWriteReport* report) {
     return installedReport().exchange(report, std::memory_order_acq_rel);
 }
 
+const char* MoNoRegularFileAt(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? kindOf(st.st_mode) : nullptr;
+}
+
 bool MoWriteWholeFile(const std::string& path, const void* data, std::size_t size, MoWriteTarget target) {
     MoAtomicFile out;
     if (out.open(path, target, false)) {

@@ -124,6 +124,12 @@ bool MoWriteWholeFile(const UnicodeString& path, const void* data, std::size_t s
 // The same for a path of bytes (UTF-8 or not), as the system takes it.
 bool MoWriteWholeFile(const std::string& path, const void* data, std::size_t size, MoWriteTarget target);
 
+// What stands at path, a link followed, when it is no regular file: "a
+// device", "a pipe", "a socket" or "a folder"; null when a regular file or
+// nothing stands there. A file of the program's own that it adds to in place
+// (its log) is not opened where this answers.
+const char* MoNoRegularFileAt(const std::string& path);
+
 // What the guard tells the program's log. The default tells nothing; the
 // program installs one that writes its log (app/startup/MoServices.cpp).
 class MoWriteReport {

@@ -3,14 +3,17 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "MoTestTexts.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -80,6 +83,45 @@ TEST_F(MoFileTest, OpenFailuresSetTheErrorMembers) {
     EXPECT_EQ(MoFile::errorCode, 1000);
     EXPECT_NE(MoFile::errorMessage.Pos(u"missing.txt"), 0);
     EXPECT_FALSE(f.isOpen());
+}
+
+// The log is added to in place: a pipe (whose reader may never come) or a
+// device at its path, or at the end of a link there, is left as found and
+// nothing is written into it; the failure names what stands there.
+TEST_F(MoFileTest, WhatIsNoRegularFileIsNeverOpenedForWriting) {
+    const struct {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+        const char* kind;
+    } cases[] = {
+        {"a pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, "a pipe"},
+        {"a device", MoMakeNullNode, "a device"},
+        {"a folder", [](const std::string& p) { return fs::create_directory(p); }, "a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string node = (dir / "node").string();
+        fs::remove_all(node);
+        if (!c.make(node)) {
+            ASSERT_STREQ(c.what, "a device") << "only a node needs more than a test folder";
+            continue;   // not root: no node to try
+        }
+        fs::remove(dir / "link.log");
+        fs::create_symlink(node, dir / "link.log");
+        for (const char* name : {"node", "link.log"}) {
+            SCOPED_TRACE(name);
+            for (MoFile::Mode mode : {MoFile::Append, MoFile::CreateOrTruncate}) {
+                MoFile f;
+                EXPECT_FALSE(f.open(at(name), mode, MoFile::ReadWrite));
+                EXPECT_FALSE(f.isOpen());
+                EXPECT_EQ(MoFile::errorCode, EEXIST);
+                EXPECT_NE(MoFile::errorMessage.Pos(UnicodeString(c.kind)), 0) << MoFile::errorMessage.ToUtf8();
+            }
+        }
+        const fs::file_status kept = fs::symlink_status(node);
+        EXPECT_NE(kept.type(), fs::file_type::regular) << "left as found";
+        EXPECT_NE(kept.type(), fs::file_type::not_found) << "left as found";
+    }
 }
 
 TEST_F(MoFileTest, CopyRefusalsTouchNothing) {
