@@ -82,7 +82,8 @@ void broadcastFrame(int frame) {
 
 } // namespace
 
-MoController::MoController() : playerHost_(std::make_unique<MoControllerPlayerHost>()) {
+MoController::MoController()
+    : playerHost_(std::make_unique<MoControllerPlayerHost>([this](int frame) { SetCurrentTime(frame); })) {
     MoSetEditorStateSource(this);
 }
 
