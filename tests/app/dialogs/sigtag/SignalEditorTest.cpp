@@ -7,6 +7,7 @@
 #include "app/dialogs/TSignalEditDialog.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/MoKeyEditRequest.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoSignalAttr.h"
 #include "app/serialization/MoXmlInputArchive.h"
