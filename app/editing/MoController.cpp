@@ -85,9 +85,11 @@ void broadcastFrame(int frame) {
 MoController::MoController()
     : playerHost_(std::make_unique<MoControllerPlayerHost>([this](int frame) { SetCurrentTime(frame); })) {
     MoSetEditorStateSource(this);
+    MoSetCaptionTitleSink(this);
 }
 
 MoController::~MoController() {
+    if (MoGetCaptionTitleSink() == this) MoSetCaptionTitleSink(nullptr);
     if (MoGetEditorStateSource() == this) MoSetEditorStateSource(nullptr);
     delete project;
     project = nullptr;
