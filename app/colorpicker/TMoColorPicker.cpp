@@ -26,16 +26,6 @@ const std::array<TAlphaColor, 16> TMoColorPicker::DefaultColors = {
 
 namespace {
 
-// Set while the picker writes its own controls: the change events this
-// causes are not the user's.
-bool gUpdating = false;
-
-class UpdatingScope {
-public:
-    UpdatingScope() { gUpdating = true; }
-    ~UpdatingScope() { gUpdating = false; }
-};
-
 // The named controls of one bar, as the row style lays them out: a caption
 // 41 wide, a slider 131 wide and a value edit 45 wide at the right.
 TLayout* makeBar(TFmxObject* parent, const UnicodeString& name, float y) {
@@ -138,15 +128,15 @@ void ColorPickerRow::apply() {
 }
 
 void ColorPickerRow::TrackBarChange(TObject*) {
-    if (gUpdating) return;
-    UpdatingScope updating;
+    if (picker->updating()) return;
+    const auto held = picker->holdUpdating();
     valueEdit->SetValue(static_cast<int>(trackBar->Value()));
     apply();
 }
 
 void ColorPickerRow::ValueEditChange(TObject*) {
-    if (gUpdating) return;
-    UpdatingScope updating;
+    if (picker->updating()) return;
+    const auto held = picker->holdUpdating();
     int v = MoStringToInt(valueEdit->Text());
     const int min = static_cast<int>(valueEdit->Min()), max = static_cast<int>(valueEdit->Max());
     const int typed = v;
@@ -230,7 +220,7 @@ void TMoColorPicker::buildRows() {
 void TMoColorPicker::Init(bool rateRow, bool alphaRow) {
     rateRowShown = rateRow;
     alphaRowShown = alphaRow;
-    UpdatingScope updating;
+    const auto held = holdUpdating();
     OnColorChange = nullptr;
     colorPanel->OnChange = TNotifyEvent(this, &TMoColorPicker::ColorPanelChange);
     rows[RowR].init(this, u"R", u"R", 0, 255);
@@ -265,7 +255,7 @@ void TMoColorPicker::Init(bool rateRow, bool alphaRow) {
 }
 
 void TMoColorPicker::SetColor(TAlphaColorRec value) {
-    UpdatingScope updating;
+    const auto held = holdUpdating();
     color = value;
     UpdateRows();
     UpdateColorPanel();
@@ -281,15 +271,13 @@ void TMoColorPicker::UpdateRows() {
 }
 
 void TMoColorPicker::UpdateColorPanel() {
-    const bool previous = gUpdating;
-    gUpdating = true;
+    const auto held = holdUpdating();
     colorPanel->SetColor(color.Color);
-    gUpdating = previous;
 }
 
 void TMoColorPicker::ColorPanelChange(TObject*) {
-    if (gUpdating) return;
-    UpdatingScope updating;
+    if (updating_) return;
+    const auto held = holdUpdating();
     // The panel has no alpha: the colour keeps its own.
     color = TAlphaColorRec((colorPanel->Color() & 0x00FFFFFFu) | (color.Color & 0xFF000000u));
     UpdateRows();

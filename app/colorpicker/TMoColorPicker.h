@@ -8,6 +8,7 @@
 // Use: Init (rows), optionally OnColorChange and rate, SetColor, Open; then
 // read color and rate.
 
+#include "app/foundation/MoScopedValue.h"
 #include "app/shell/MoDialog.h"
 
 #include <array>
@@ -88,9 +89,15 @@ public:
     // The default colours of the sixteen buttons (ARGB).
     static const std::array<TAlphaColor, 16> DefaultColors;
 
+    // While the picker writes its own controls: the change events this
+    // causes are not the user's. The guard gives back what it found.
+    bool updating() const { return updating_; }
+    MoScopedValue<bool> holdUpdating() { return MoScopedValue<bool>(&updating_, true); }
+
 private:
     void buildRows();
     int designedClientHeight_ = 406;
+    bool updating_ = false;
 };
 
 // The one picker while it lives, else null.

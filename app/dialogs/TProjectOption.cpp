@@ -1,7 +1,6 @@
 #include "app/dialogs/TProjectOption.h"
 
 #include "app/dialogs/TEnvironmentPage1.h"
-#include "app/dialogs/TMoSignalEditor.h"
 #include "app/dialogs/TProjectOptionPage1.h"
 #include "app/dialogs/TProjectOptionPage2.h"
 #include "app/dialogs/TProjectOptionPage3.h"

@@ -1,9 +1,10 @@
 // The signal settings file of the compatibility page: editing a file other
 // than the one in use works on gSignal for the editor's run only.
 
-#include "app/dialogs/TMoSignalEditor.h"
 #include "app/dialogs/TProjectOptionPage4.h"
 #include "app/dialogs/TSignalSettingsEditor.h"
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoToolWindowHost.h"
 #include "app/model/MoProjectSettings.h"
 #include "app/model/MoSignal.h"
 
@@ -32,7 +33,7 @@ void TProjectOptionPage4::SignalEditButtonClick(TObject*) {
         gSignal->lists = std::move(lists);
         gSignal->path = inUse;
         gSignal->resetMap();
-    } else if (gSignalEditor) {
-        gSignalEditor->OnUpdate();
+    } else if (MoToolWindowHost* signalList = MoGetControllerHosts().signalEditor) {
+        signalList->onUpdate();
     }
 }

@@ -32,16 +32,6 @@ MoRgba<unsigned char> bytesOf(TAlphaColor c) {
     return MoRgba<unsigned char>((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
 }
 
-// The output kinds' radio buttons.
-constexpr struct {
-    TRadioButton* TRenderingSettingFrm::*button;
-    MoRenderKind kind;
-} kKindButtons[] = {{&TRenderingSettingFrm::rbOutPngs, MoRenderKind::pngs},
-                    {&TRenderingSettingFrm::rbOutAVI, MoRenderKind::avi},
-                    {&TRenderingSettingFrm::rbOutAVI2, MoRenderKind::avi2},
-                    {&TRenderingSettingFrm::rbOutGIF, MoRenderKind::gif},
-                    {&TRenderingSettingFrm::rbOutAPNG, MoRenderKind::apng}};
-
 }  // namespace
 
 int TRenderingSettingFrm::truncated(const TNumberBox* box) { return static_cast<int>(box->Value()); }
@@ -61,11 +51,10 @@ TRenderingSettingFrm::TRenderingSettingFrm(TComponent* owner) : MoDialog(owner, 
     BindField(u"outInterval", outInterval);
     BindField(u"ChkAddAlpha", ChkAddAlpha);
     BindField(u"GroupBox4", GroupBox4);
-    BindField(u"rbOutPngs", rbOutPngs);
-    BindField(u"rbOutAVI", rbOutAVI);
-    BindField(u"rbOutAVI2", rbOutAVI2);
-    BindField(u"rbOutGIF", rbOutGIF);
-    BindField(u"rbOutAPNG", rbOutAPNG);
+    for (const MoRenderKindRow& kind : MoRenderKinds()) {
+        BindField(kind.button, kindButtons[std::size_t(kind.kind)]);
+        BindHandler(UnicodeString(kind.button) + u"Change", &TRenderingSettingFrm::kindButtonChange);
+    }
     BindField(u"renderBackground", renderBackground);
     BindField(u"Label_loopcount", Label_loopcount);
     BindField(u"NumberBox_loopcount", NumberBox_loopcount);
@@ -106,11 +95,6 @@ TRenderingSettingFrm::TRenderingSettingFrm(TComponent* owner) : MoDialog(owner, 
     BindHandler(u"CheckAddTimeStampFolderChange", &TRenderingSettingFrm::CheckAddTimeStampFolderChange);
     BindHandler(u"ChkAddAlphaChange", &TRenderingSettingFrm::ChkAddAlphaChange);
     BindHandler(u"renderBackgroundClick", &TRenderingSettingFrm::renderBackgroundClick);
-    BindHandler(u"rbOutPngsChange", &TRenderingSettingFrm::rbOutPngsChange);
-    BindHandler(u"rbOutAVIChange", &TRenderingSettingFrm::rbOutAVIChange);
-    BindHandler(u"rbOutAVI2Change", &TRenderingSettingFrm::rbOutAVI2Change);
-    BindHandler(u"rbOutGIFChange", &TRenderingSettingFrm::rbOutGIFChange);
-    BindHandler(u"rbOutAPNGChange", &TRenderingSettingFrm::rbOutAPNGChange);
     BindHandler(u"RadioButton1Change", &TRenderingSettingFrm::RadioButton1Change);
     BindHandler(u"RadioButton2Change", &TRenderingSettingFrm::RadioButton2Change);
     BindHandler(u"NumberBox1Change", &TRenderingSettingFrm::NumberBox1Change);
@@ -161,7 +145,6 @@ void TRenderingSettingFrm::Open() {
     guard_ = false;
     if (!rendering) {
         stopRequested_ = false;
-        job_ = nullptr;
         jobId_ = -1;
         outcome_.reset();
     }
@@ -397,49 +380,20 @@ void TRenderingSettingFrm::takeSizesFromBoxes() {
 
 // ---- Edits that go straight into the working settings ----
 
-void TRenderingSettingFrm::rbOutPngsChange(TObject*) {
-    if (rbOutPngs->IsChecked()) working_.outputType = MoRenderKindName(MoRenderKind::pngs);
-}
-
-void TRenderingSettingFrm::rbOutAVIChange(TObject*) {
-    if (rbOutAVI->IsChecked()) working_.outputType = MoRenderKindName(MoRenderKind::avi);
-}
-
-void TRenderingSettingFrm::rbOutAVI2Change(TObject*) {
-    if (rbOutAVI2->IsChecked()) working_.outputType = MoRenderKindName(MoRenderKind::avi2);
-}
-
-void TRenderingSettingFrm::rbOutGIFChange(TObject*) {
-    if (rbOutGIF->IsChecked()) working_.outputType = MoRenderKindName(MoRenderKind::gif);
-    offerAlphaFor(chosenKind());
-}
-
-void TRenderingSettingFrm::rbOutAPNGChange(TObject*) {
-    if (rbOutAPNG->IsChecked()) {
-        working_.outputType = MoRenderKindName(MoRenderKind::apng);
-        offerAlphaFor(chosenKind());
-        NumberBox_loopcount->SetEnabled(true);
-    } else {
-        NumberBox_loopcount->SetEnabled(false);
+void TRenderingSettingFrm::kindButtonChange(TObject* sender) {
+    for (const MoRenderKindRow& kind : MoRenderKinds()) {
+        if (kindButton(kind.kind) != sender || !kindButton(kind.kind)->IsChecked()) continue;
+        working_.outputType = kind.name;
+        if (!kind.keepsAlpha) ChkAddAlpha->SetIsChecked(false);
+        ChkAddAlpha->SetEnabled(kind.keepsAlpha);
+        NumberBox_loopcount->SetEnabled(kind.playsLoopCount);
     }
 }
 
-TRadioButton* TRenderingSettingFrm::kindButton(MoRenderKind kind) const {
-    for (const auto& row : kKindButtons)
-        if (row.kind == kind) return this->*row.button;
-    return rbOutPngs;
-}
-
 MoRenderKind TRenderingSettingFrm::chosenKind() const {
-    for (const auto& row : kKindButtons)
-        if ((this->*row.button)->IsChecked()) return row.kind;
+    for (const MoRenderKindRow& kind : MoRenderKinds())
+        if (kindButton(kind.kind)->IsChecked()) return kind.kind;
     return MoRenderKind::pngs;
-}
-
-void TRenderingSettingFrm::offerAlphaFor(MoRenderKind kind) {
-    const bool offered = MoRenderKindKeepsAlpha(kind);
-    if (!offered) ChkAddAlpha->SetIsChecked(false);
-    ChkAddAlpha->SetEnabled(offered);
 }
 
 void TRenderingSettingFrm::outFilepathChange(TObject*) { working_.outputFolder = outFilepath->Text(); }
@@ -474,13 +428,14 @@ void TRenderingSettingFrm::enableUIs(bool e) {
                                           outFilepath, BaseFilename, outInterval, endFrame, startFrame, startNumber,
                                           NumberBox1, NumberBox2, NumberBox3, NumberBox4, CanvasSizeNumberBox[0],
                                           CanvasSizeNumberBox[1], CanvasSizeNumberBox[2], CanvasSizeNumberBox[3],
-                                          CheckBox1, RadioButton1, RadioButton2, rbOutPngs, rbOutAVI, rbOutAVI2,
-                                          rbOutGIF, rbOutAPNG, CheckAddAnimeNameFolder, CheckAddTimeStampFolder,
-                                          renderBackground})
+                                          CheckBox1, RadioButton1, RadioButton2, CheckAddAnimeNameFolder,
+                                          CheckAddTimeStampFolder, renderBackground})
         control->SetEnabled(e);
+    for (TRadioButton* button : kindButtons) button->SetEnabled(e);
     BtnStop->SetEnabled(!e);
-    ChkAddAlpha->SetEnabled(MoRenderKindKeepsAlpha(chosenKind()) && e);
-    NumberBox_loopcount->SetEnabled(rbOutAPNG->IsChecked() && e);
+    const MoRenderKindRow& chosen = MoRenderKindOf(chosenKind());
+    ChkAddAlpha->SetEnabled(chosen.keepsAlpha && e);
+    NumberBox_loopcount->SetEnabled(chosen.playsLoopCount && e);
     if (e) {
         const bool pixels = RadioButton1->IsChecked();
         NumberBox1->SetEnabled(pixels);

@@ -7,18 +7,20 @@
 // job that failed is reported and the dialog stays open. One instance, made
 // by the main window at start; its working settings, remembered sizes and
 // last output folder outlive each opening. Everything here runs on the
-// user-interface thread; the job runs on the render thread.
+// user-interface thread; the job runs on the render thread, and the dialog
+// follows it and asks it to stop without the GL lock (MoRenderFrameTask), so
+// that neither waits for a render pass.
 
 #include "app/export/MoRenderRequest.h"
 #include "app/model/MoRenderingSettings.h"
 #include "app/shell/MoDialog.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 class MoAnime;
 class MoProject;
-class MoRenderFrameTask;
 struct MoRenderOutcome;
 class TButton;
 class TCheckBox;
@@ -55,6 +57,8 @@ public:
     float referenceHeight() const { return referenceHeight_; }
     // Whether the last job started is still with the runner.
     bool isRendering() const;
+    // The radio button of a kind.
+    TRadioButton* kindButton(MoRenderKind kind) const { return kindButtons[std::size_t(kind)]; }
     // The render the controls ask for, its output folder as typed (a start
     // adds the folders its boxes ask for).
     MoRenderRequest request() const;
@@ -74,11 +78,8 @@ public:
     TNumberBox* outInterval = nullptr;
     TCheckBox* ChkAddAlpha = nullptr;
     TGroupBox* GroupBox4 = nullptr;
-    TRadioButton* rbOutPngs = nullptr;
-    TRadioButton* rbOutAVI = nullptr;
-    TRadioButton* rbOutAVI2 = nullptr;
-    TRadioButton* rbOutGIF = nullptr;
-    TRadioButton* rbOutAPNG = nullptr;
+    // The output kinds' radio buttons (rbOutPngs ... rbOutAPNG), by kind.
+    TRadioButton* kindButtons[MoRenderKindCount] = {};
     TRectangle* renderBackground = nullptr;
     TLabel* Label_loopcount = nullptr;
     TNumberBox* NumberBox_loopcount = nullptr;
@@ -117,11 +118,9 @@ public:
     void CheckAddTimeStampFolderChange(TObject* sender);
     void ChkAddAlphaChange(TObject* sender);
     void renderBackgroundClick(TObject* sender);
-    void rbOutPngsChange(TObject* sender);
-    void rbOutAVIChange(TObject* sender);
-    void rbOutAVI2Change(TObject* sender);
-    void rbOutGIFChange(TObject* sender);
-    void rbOutAPNGChange(TObject* sender);
+    // rbOutPngsChange ... rbOutAPNGChange: a kind checked goes into the
+    // working settings, with the alpha and loop count boxes it offers.
+    void kindButtonChange(TObject* sender);
     void RadioButton1Change(TObject* sender);
     void RadioButton2Change(TObject* sender);
     void NumberBox1Change(TObject* sender);
@@ -148,8 +147,6 @@ private:
     void enableUIs(bool enable);
     // The kind of the output radio button checked; the PNG sequence when none is.
     MoRenderKind chosenKind() const;
-    // The alpha box, unchecked and disabled for a kind that keeps no alpha.
-    void offerAlphaFor(MoRenderKind kind);
     // The controls of what these settings keep, the request made for them
     // giving the folder, kind, colour, alpha, expansions and pixels; the
     // frames and names stay as they are.
@@ -157,8 +154,6 @@ private:
     // The request's frames, step, first file number, loop count and base
     // name, the frame boxes bounded by the animation's frames.
     void showFramesAndNames(const MoRenderRequest& request, const MoAnime& anime);
-    // The radio button of a kind.
-    TRadioButton* kindButton(MoRenderKind kind) const;
     // The reference size and its ratios, of the canvas and the remembered
     // expansions.
     void measureReference();
@@ -182,7 +177,6 @@ private:
     Remembered remembered_;
     UnicodeString lastOutputFolder_;
     MoProject* project_ = nullptr;
-    MoRenderFrameTask* job_ = nullptr;   // owned by the runner once queued
     std::int32_t jobId_ = -1;
     std::shared_ptr<MoRenderOutcome> outcome_;
     float referenceWidth_ = 0, referenceHeight_ = 0;

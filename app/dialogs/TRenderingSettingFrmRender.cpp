@@ -6,10 +6,10 @@
 #include "app/dialogs/MoMainViewRendering.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
-#include "app/export/AVIRenderer.h"
+#include "app/export/MoPreviewExporter.h"
+#include "app/export/MoRenderFrameTask.h"
 #include "app/export/MoRenderRequest.h"
 #include "app/foundation/MoFile.h"
-#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoHelp.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoModule.h"
@@ -17,6 +17,7 @@
 #include "app/foundation/MoShellUtil.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/foundation/MoStringUtil.h"
+#include "app/gl/MoGLTask.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/project/MoProject.h"
@@ -76,16 +77,7 @@ bool TRenderingSettingFrm::prepareOutput(MoRenderRequest& request) {
         return false;
     }
     request.outputFolder = folder;
-    const UnicodeString& base = request.baseName;
-    UnicodeString decisive;
-    if (request.kind == MoRenderKind::avi || request.kind == MoRenderKind::avi2)
-        decisive = AVIRenderer::moviePath(folder, base);
-    else if (request.kind == MoRenderKind::gif)
-        decisive = MoPreviewExporter::outputFilePath(folder, base + u"_gif.html");
-    else if (request.kind == MoRenderKind::apng)
-        decisive = MoPreviewExporter::outputFilePath(folder, base + u"_png.html");
-    else
-        decisive = MoPreviewExporter::outputFilePath(folder, base + u".html");
+    const UnicodeString decisive = MoRenderKindOf(request.kind).decisiveFile(folder, request.baseName);
     if (MoFile::exists(decisive, true) &&
         MoShowMessageDirect_(u"Message_QueryOverwriteFile", MoMsgDlgType::Confirmation,
                              MoMsgDlgBtn::Yes | MoMsgDlgBtn::No, MoMsgDlgBtn::Yes, {decisive}) != MoQueryResult::Yes)
@@ -123,34 +115,23 @@ void TRenderingSettingFrm::startJob(const MoRenderRequest& request, const MoAnim
     Timer1->SetEnabled(true);
     stopRequested_ = false;
     started_ = request;
-    MoRenderFrameTask* job = MoMakeRenderJob(request, anime).release();
-    job->requeue();
-    job_ = job;
+    std::unique_ptr<MoRenderFrameTask> job = MoMakeRenderJob(request, anime);
     jobId_ = job->getId();
     outcome_ = job->outcome;
-    MoGLTaskRunner::myInst->Add(job);
+    MoGLTaskRunner::myInst->Add(job.release());
     MoSetMainViewAlwaysRendering(true);
 }
 
+// Without the GL lock: a render pass may hold it for long (its frame waits
+// for the writers), and the progress must keep up with the job.
 void TRenderingSettingFrm::Timer1Timer(TObject*) {
     if (!project_ || !MoPreviewExporter::playerAnime()) return;
-    bool live;
-    int current = 0, end = 0;
-    {
-        MoGLContextLock lock;
-        if (MoGLTaskRunner::myInst) MoGLTaskRunner::myInst->requestWake();
-        live = isRendering();
-        if (live) {
-            current = job_->currentFrame;
-            end = job_->endFrame;
-        }
-    }
-    // Messages and closing come with the lock released: the render thread
-    // draws on meanwhile.
-    if (!live) {
+    if (MoGLTaskRunner::myInst) MoGLTaskRunner::myInst->requestWake();
+    if (!isRendering()) {
         jobEnded();
         return;
     }
+    const int current = outcome_->currentFrame.load(), end = started_.endFrame;
     const float done = static_cast<float>(current) / static_cast<float>(end + 1) * 100.0f;
     ProgressBar1->SetValue(std::min(std::trunc(done), 100.0f));
     progressLabel->SetText(IntToStr(current) + u"/" + IntToStr(end));
@@ -158,12 +139,12 @@ void TRenderingSettingFrm::Timer1Timer(TObject*) {
 
 void TRenderingSettingFrm::jobEnded() {
     Timer1->SetEnabled(false);
-    job_ = nullptr;
     const std::shared_ptr<MoRenderOutcome> outcome = std::move(outcome_);
     jobId_ = -1;
-    if (started_.kind == MoRenderKind::avi) {
+    const MoRenderKindRow& kind = MoRenderKindOf(started_.kind);
+    if (kind.warnsOfFourGiB) {
         std::error_code error;
-        const UnicodeString movie = AVIRenderer::moviePath(started_.outputFolder, started_.baseName);
+        const UnicodeString movie = kind.decisiveFile(started_.outputFolder, started_.baseName);
         const auto size = std::filesystem::file_size(movie.ToUtf8(), error);
         if ((outcome && outcome->sizeLimitReached) || (!error && size >= (std::uintmax_t(1) << 32)))
             MoShowMessageDirect_(u"Message_WarningAVISizeOver", MoMsgDlgType::Warning, MoMsgDlgBtn::OK,
@@ -193,6 +174,8 @@ bool TRenderingSettingFrm::openOutputFolderProc(const UnicodeString& folder) {
     return true;
 }
 
+// The job sees the stop at the end of the frame it renders; nothing here
+// waits for that.
 void TRenderingSettingFrm::BtnStopClick(TObject*) {
     stopRequested_ = true;
     if (MoGLTaskRunner::myInst) MoGLTaskRunner::myInst->stop();

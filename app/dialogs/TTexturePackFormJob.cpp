@@ -67,14 +67,14 @@ void TTexturePackForm::startSheetRender(bool writeAfter) {
     sheetBuilder = builder;
 
     auto* hook = new SpriteSheetFrameHook;
-    hook->startFrame = truncated(NumStartFrame);
-    hook->endFrame = truncated(NumEndFrame);
-    hook->frameStep = truncated(NumFrameStep);
+    hook->request.startFrame = truncated(NumStartFrame);
+    hook->request.endFrame = truncated(NumEndFrame);
+    hook->request.frameStep = truncated(NumFrameStep);
     const int scaleIndex = std::clamp(RenderScale->ItemIndex(), 0, 2);
     const float scale = kRenderScales[scaleIndex];
-    hook->outputSize = MoVector2(canvasWidth * scale, canvasHeight * scale);
-    hook->alpha = true;
-    hook->drawBackground = false;
+    hook->request.width = static_cast<int>(canvasWidth * scale);
+    hook->request.height = static_cast<int>(canvasHeight * scale);
+    hook->request.alpha = true;   // no background drawn
     hook->sheetBuilder = builder;
     outcome_ = hook->outcome;
     {

@@ -32,7 +32,7 @@ UnicodeString AVIRenderer::moviePath(const UnicodeString& folder, const UnicodeS
 // ---- AVI 1.0 ----
 
 void AVIRenderer::BeginOutput() {
-    outputPath = moviePath(outputFolder, baseName);
+    outputPath = moviePath(request.outputFolder, request.baseName);
     const unsigned fps = unsigned(std::max<std::int32_t>(framesPerSecond, 1));
     const std::string file = openOutputFile();
     if (file.empty() || outputWidth() < 1 || outputHeight() < 1 ||
@@ -66,7 +66,7 @@ void AVIRenderer::endMovie() {
 // ---- AVI 2.0 ----
 
 void AVIRenderer2::BeginOutput() {
-    outputPath = AVIRenderer::moviePath(outputFolder, baseName);
+    outputPath = AVIRenderer::moviePath(request.outputFolder, request.baseName);
     const std::uint32_t fps = std::uint32_t(std::max<std::int32_t>(framesPerSecond, 1));
     const std::string file = openOutputFile();
     if (file.empty() || outputWidth() < 1 || outputHeight() < 1 ||

@@ -15,9 +15,13 @@ MoPreviewOutputTask::~MoPreviewOutputTask() {
     endAnimatedFile();
 }
 
+bool MoPreviewOutputTask::gif() const { return request.kind == MoRenderKind::gif; }
+bool MoPreviewOutputTask::apng() const { return request.kind == MoRenderKind::apng; }
+
 void MoPreviewOutputTask::BeginOutput() {
-    if (gif) {
-        outputPath = MoPreviewExporter::outputFilePath(outputFolder, baseName + u".gif");
+    const MoRenderRequest& r = request;
+    if (gif()) {
+        outputPath = MoPreviewExporter::outputFilePath(r.outputFolder, r.baseName + u".gif");
         const moimglib::QDI_WRITE_GIF_OPTION option{outputWidth(), outputHeight(), 0, 0, nullptr};
         // The writer keeps one file for the whole process: a second job may
         // not take it from the first.
@@ -27,21 +31,22 @@ void MoPreviewOutputTask::BeginOutput() {
             return;
         }
         open_ = true;
-    } else if (apng) {
+    } else if (apng()) {
         outputPath = MoPreviewExporter::outputFilePath(
-            outputFolder, MoPreviewExporter::apngFileName(baseName, startFileNumber, startFrame));
-        const moimglib::QDI_WRITE_APNG_OPTION option{frameCountToRender(), loopCount, 1, std::uint8_t(alpha ? 1 : 0)};
+            r.outputFolder, MoPreviewExporter::apngFileName(r.baseName, r.startFileNumber, r.startFrame));
+        const moimglib::QDI_WRITE_APNG_OPTION option{frameCountToRender(), r.loopCount, 1,
+                                                     std::uint8_t(r.alpha ? 1 : 0)};
         const std::string file = moimglib::encode_apng_busy() ? std::string() : openOutputFile();
         if (file.empty() || moimglib::encode_apng_open(UnicodeString(file), &option) != 0) {
             fail(outputPath, true);
             return;
         }
         open_ = true;
-    } else if (!exporter.OutputPreviewHTML5(outputFolder, baseName, startFileNumber, startFrame, endFrame,
-                                            frameStep)) {
-        fail(MoPreviewExporter::outputFilePath(outputFolder, baseName + u".html"), false);
+    } else if (!exporter.OutputPreviewHTML5(r.outputFolder, r.baseName, r.startFileNumber, r.startFrame, r.endFrame,
+                                            r.frameStep)) {
+        fail(pagePath(), false);
     }
-    if (!gif && !apng) {
+    if (!gif() && !apng()) {
         startFrames(
             [this](MoOutputFrame& frame) {
                 // Converted row by row as the encoder takes them, never held
@@ -61,7 +66,7 @@ void MoPreviewOutputTask::BeginOutput() {
     }
     if (!open_)
         return;
-    const std::int32_t delay = frameStep * 100 / MoPreviewExporter::playerFps();
+    const std::int32_t delay = r.frameStep * 100 / MoPreviewExporter::playerFps();
     startFrames(
         [this](MoOutputFrame& frame) {
             toFilePixels(frame, !exporter.transparentBackground);
@@ -82,7 +87,7 @@ void MoPreviewOutputTask::BeginOutput() {
         },
         [this, delay](MoOutputFrame& frame) {
             int result;
-            if (gif) {
+            if (gif()) {
                 const moimglib::QDI_WRITE_GIF_FRAME_OPTION option{-1, delay};
                 result = moimglib::encode_gif_save(frame.bitmap.get(), &option);
             } else {
@@ -97,7 +102,7 @@ void MoPreviewOutputTask::OutputFrame() {
     if (!MoPreviewExporter::playerAnime())
         return;
     // An incomplete framebuffer drew nothing: its pixels are not a picture.
-    if (!gif && !apng && !exporter.isComplete()) {
+    if (!gif() && !apng() && !exporter.isComplete()) {
         fail(sequencePath(nextFileNumber), true);
         return;
     }
@@ -116,27 +121,33 @@ bool MoPreviewOutputTask::writeSequenceFile(const UnicodeString& path, const std
 UnicodeString MoPreviewOutputTask::sequencePath(std::int32_t fileNumber) const {
     // The capture saved a relative name below the data folder; the other
     // kinds open theirs from the current folder, and so does this one.
-    const UnicodeString name = MoPreviewExporter::sequenceFileName(baseName, fileNumber) + u".png";
-    return MoPath::makeAbsolute(UnicodeString(), MoPreviewExporter::outputFilePath(outputFolder, name));
+    const UnicodeString name = MoPreviewExporter::sequenceFileName(request.baseName, fileNumber) + u".png";
+    return MoPath::makeAbsolute(UnicodeString(), MoPreviewExporter::outputFilePath(request.outputFolder, name));
 }
 
 UnicodeString MoPreviewOutputTask::failedPath(std::int32_t fileNumber) const {
-    return gif || apng ? outputPath : sequencePath(fileNumber);
+    return gif() || apng() ? outputPath : sequencePath(fileNumber);
+}
+
+UnicodeString MoPreviewOutputTask::pagePath() const {
+    return MoRenderKindOf(request.kind).decisiveFile(request.outputFolder, request.baseName);
 }
 
 void MoPreviewOutputTask::endAnimatedFile() {
+    const bool wasOpen = open_;
     if (open_) {
         open_ = false;
         // A frame that failed late, the last buffer, or no frame at all.
-        if ((gif ? moimglib::encode_gif_close() : moimglib::encode_apng_close()) != 0)
+        if ((gif() ? moimglib::encode_gif_close() : moimglib::encode_apng_close()) != 0)
             fail(outputPath, false);
-        // The page is written once the file is whole, so that a run that
-        // fails leaves neither; the file is named after it.
-        if (!outcome->failed &&
-            !(gif ? exporter.OutputPreviewGIFHTML(outputFolder, baseName, startFileNumber, startFrame)
-                  : exporter.OutputPreviewAPNGHTML(outputFolder, baseName, startFileNumber, startFrame)))
-            fail(MoPreviewExporter::outputFilePath(outputFolder, baseName + (gif ? u"_gif.html" : u"_png.html")),
-                 false);
     }
     nameOutputFile();
+    // The page shows the file: it is written once the file has its name, so
+    // that a run that fails leaves neither, and an earlier page of that name
+    // stays as it was.
+    const MoRenderRequest& r = request;
+    if (wasOpen && !outcome->failed &&
+        !(gif() ? exporter.OutputPreviewGIFHTML(r.outputFolder, r.baseName, r.startFileNumber, r.startFrame)
+                : exporter.OutputPreviewAPNGHTML(r.outputFolder, r.baseName, r.startFileNumber, r.startFrame)))
+        fail(pagePath(), false);
 }

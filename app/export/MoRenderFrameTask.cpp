@@ -10,8 +10,8 @@
 #include <thread>
 
 std::int32_t MoRenderFrameTask::frameCountToRender() const {
-    const std::int32_t step = std::max<std::int32_t>(frameStep, 1);
-    return endFrame > startFrame ? (endFrame - startFrame) / step + 1 : 1;
+    const std::int32_t step = std::max<std::int32_t>(request.frameStep, 1);
+    return request.endFrame > request.startFrame ? (request.endFrame - request.startFrame) / step + 1 : 1;
 }
 
 MoRenderFrameTask::MoRenderFrameTask() = default;
@@ -29,20 +29,21 @@ void MoRenderFrameTask::fail(const UnicodeString& path, bool endRun) {
 
 void MoRenderFrameTask::Initialize() {
     // A step below 1 would never reach the end frame.
-    frameStep = std::max<std::int32_t>(frameStep, 1);
-    currentFrame = startFrame;
-    nextFileNumber = startFileNumber;
-    exporter.transparentBackground = !drawBackground;
-    exporter.deepColour = !drawBackground;
-    exporter.backgroundColor = backgroundColor;
+    request.frameStep = std::max<std::int32_t>(request.frameStep, 1);
+    currentFrame = request.startFrame;
+    outcome->currentFrame.store(currentFrame);
+    nextFileNumber = request.startFileNumber;
+    exporter.transparentBackground = !drawsBackground();
+    exporter.deepColour = !drawsBackground();
+    exporter.backgroundColor = MoRgba<float>(request.background);
     exporter.SetTargetSize(outputWidth(), outputHeight());
-    exporter.SetTargetBitmapCanvasSize(expansion);
+    exporter.SetTargetBitmapCanvasSize(request.expansion);
     exporter.SetupCapture(nullptr);
     frameWidth_ = exporter.getBufferWidth();
     frameHeight_ = exporter.getBufferHeight();
     deepFrames_ = exporter.deepColour;
-    if (!outputFolder.IsEmpty())
-        MoAtomicFile::removeStaleTemporaries(MoPath::normalizeSeparators(outputFolder).ToUtf8());
+    if (!request.outputFolder.IsEmpty())
+        MoAtomicFile::removeStaleTemporaries(MoPath::normalizeSeparators(request.outputFolder).ToUtf8());
     BeginOutput();
 }
 
@@ -129,11 +130,12 @@ void MoRenderFrameTask::Execute() {
     // asked for meanwhile.
     if (std::this_thread::get_id() == gMoMainThread && Application)
         Application->ProcessMessages();
-    currentFrame += frameStep;
-    if (currentFrame > endFrame || IsStop() || abortFlag != 0) {
-        currentFrame = endFrame;
+    currentFrame += request.frameStep;
+    if (currentFrame > request.endFrame || IsStop() || abortFlag != 0) {
+        currentFrame = request.endFrame;
         EndAfterFunc();
         outcome->aborted = abortFlag != 0;
         setDone();
     }
+    outcome->currentFrame.store(currentFrame);
 }

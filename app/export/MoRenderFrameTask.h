@@ -5,12 +5,14 @@
 // Initialize, Execute and the output operations run inside a render pass,
 // with the GL lock held; the kinds hand each frame on to a queue whose
 // worker threads prepare and write it (MoFrameOutputQueue) while the render
-// thread draws the next. The starter fills the fields, keeps the outcome,
-// queues the job (the runner then owns it) and afterwards only reads the
-// frame counters, under the GL lock; once the job has left the runner the
-// outcome tells how it went. A run that fails leaves no file under the name
-// of the one it streams into, and its folder is swept once of the
-// temporary files a killed run left there (MoAtomicFile).
+// thread draws the next. The starter fills the request, keeps the outcome,
+// queues the job (the runner then owns it) and afterwards follows it
+// through the outcome alone, from any thread and without the GL lock: the
+// frame it is at while it runs, how it went once it has left the runner. A
+// stop asked for (MoGLTaskRunner::stop) is seen at the end of the frame
+// being rendered: that frame is the last. A run that fails leaves no file
+// under the name of the one it streams into, and its folder is swept once
+// of the temporary files a killed run left there (MoAtomicFile).
 //
 // A frame kept with its alpha (no background drawn) is rendered with 16 bits
 // a channel and written with straight colour, divided by its alpha; opaque
@@ -18,19 +20,24 @@
 
 #include "app/export/MoFrameOutputQueue.h"
 #include "app/export/MoPreviewExporter.h"
+#include "app/export/MoRenderRequest.h"
 #include "app/foundation/MoAtomicFile.h"
-#include "app/geometry/MoVector.h"
 #include "app/gl/MoGLTask.h"
-#include "app/model/MoRgba.h"
 #include "platform/rtl/UnicodeString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-// How a job went; written by the job under the GL lock, read by its starter
-// after the job has gone.
+// How a job goes and went, shared by the job and its starter.
 struct MoRenderOutcome {
+    // The frame the job renders next (its last once it has ended), for a
+    // progress display: any thread, at any time.
+    std::atomic<std::int32_t> currentFrame{0};
+
+    // Written by the job; read by its starter once the job has left the
+    // runner (isLive answers false).
     bool failed = false;
     // The first file that could not be created, written or finished.
     UnicodeString failedPath;
@@ -69,28 +76,23 @@ public:
     // (width x 4 bytes) filled with the row. Null when the frame holds no
     // such row. Safe on the workers.
     const std::uint8_t* fileRow(const MoOutputFrame& frame, std::int32_t row, std::uint8_t* buffer) const;
-    std::int32_t outputWidth() const { return static_cast<std::int32_t>(outputSize.x); }
-    std::int32_t outputHeight() const { return static_cast<std::int32_t>(outputSize.y); }
+    std::int32_t outputWidth() const { return request.width; }
+    std::int32_t outputHeight() const { return request.height; }
+    // The background is drawn where the alpha is not kept.
+    bool drawsBackground() const { return !request.alpha; }
 
     MoPreviewExporter exporter;
+    // What to render, where and as what, as the starter asked for it
+    // (MoMakeRenderJob makes it what the job's kind keeps); the kind chose
+    // the job, and the image kinds' job reads it (a sprite sheet's ignores
+    // it). The starter fills it before queuing the job.
+    MoRenderRequest request;
+    std::int32_t framesPerSecond = 0;   // the AVI kinds
+
+    // The run's own, on the thread that renders.
     UnicodeString outputPath;
-    UnicodeString outputFolder;
-    UnicodeString baseName;
-    std::int32_t startFileNumber = 0;
-    std::int32_t startFrame = 0;
-    std::int32_t endFrame = 0;   // inclusive
-    std::int32_t frameStep = 1;
-    bool alpha = true;
     std::int32_t currentFrame = 0;
     std::int32_t nextFileNumber = 0;
-    MoVector2 outputSize{0, 0};
-    MoRgba<float> backgroundColor;
-    bool drawBackground = false;
-    bool gif = false;
-    bool apng = false;
-    std::int32_t loopCount = 0;   // APNG plays; 0 = endless
-    std::int32_t framesPerSecond = 0;   // the AVI kinds
-    std::int32_t expansion[4] = {0, 0, 0, 0};   // up, down, left, right
     std::int32_t abortFlag = 0;   // non-zero: the run ends after this frame
 
     // Kept by the starter (a copy of the pointer) to read after the job.

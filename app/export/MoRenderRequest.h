@@ -3,8 +3,9 @@
 // carries it out: the render dialog shows the request made for its settings
 // and reads its controls back into one; motool render-files starts from the
 // same request, with the kind, frames and folder it is given; both hand it
-// to MoMakeRenderJob.
+// to MoMakeRenderJob, and the job keeps it.
 
+#include "app/export/MoRenderKinds.h"
 #include "app/model/MoRgba.h"
 #include "platform/rtl/UnicodeString.h"
 
@@ -14,15 +15,6 @@ class MoAnime;
 class MoRenderFrameTask;
 class MoRenderingSettings;
 
-enum class MoRenderKind { pngs, avi, avi2, gif, apng };
-
-// The kind a name stands for, letter for letter as the rendering settings
-// keep it ("PNGs", "AVI", "AVI2", "GIF", "APNG"). False for another text.
-bool MoRenderKindNamed(const UnicodeString& name, MoRenderKind* kind);
-// The name the rendering settings keep for a kind.
-UnicodeString MoRenderKindName(MoRenderKind kind);
-// A GIF keeps no alpha: its frames always have the background behind them.
-bool MoRenderKindKeepsAlpha(MoRenderKind kind);
 // The output pixels for a percent of a reference length (the canvas and
 // its expansions), truncated toward zero.
 int MoRenderOutputPixels(double percent, double reference);
@@ -38,8 +30,8 @@ struct MoRenderRequest {
     int endFrame = 0;   // inclusive
     int frameStep = 1;
     int startFileNumber = 0;
-    bool alpha = true;   // asked for; kept where the kind keeps alpha
-    MoRgba<unsigned char> background{96, 96, 96, 255};
+    bool alpha = true;   // asked for; kept where the kind keeps alpha, else the background is drawn
+    MoRgba<unsigned char> background{96, 96, 96, 255};   // as the rendering settings keep it
     int width = 1, height = 1;
     int expansion[4] = {0, 0, 0, 0};   // up, down, left, right
     int loopCount = 0;   // APNG plays, 0 = endless; the other kinds leave it
@@ -53,6 +45,8 @@ struct MoRenderRequest {
 MoRenderRequest MoRenderRequestFor(const MoRenderingSettings& settings, const MoAnime& anime,
                                    MoRenderKind otherwise);
 
-// The job of the request's kind, filled, its frames per second the
-// animation's; the starter queues it on the task runner.
+// The job of the request's kind (MoRenderKinds), keeping the request as the
+// kind takes it (no alpha where the kind keeps none, no loop count where it
+// plays none), its frames per second the animation's; the starter queues it
+// on the task runner.
 std::unique_ptr<MoRenderFrameTask> MoMakeRenderJob(const MoRenderRequest& request, const MoAnime& anime);

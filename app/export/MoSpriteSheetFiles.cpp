@@ -1,11 +1,12 @@
 #include "app/export/MoSpriteSheetFiles.h"
 
 #include "app/export/MoPreviewExporter.h"
+#include "app/foundation/MoAtomicFile.h"
 #include "app/foundation/MoOutputFile.h"
+#include "app/foundation/MoPath.h"
 #include "app/imaging/MoPngEncoder.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <exception>
 
 namespace {
 
@@ -91,32 +92,32 @@ bool MoEncodeSheetPng(const TBitmap& sheet, std::vector<std::uint8_t>& file) {
     TBitmapData data;
     if (!source.Map(TMapAccess::Read, data))
         return false;
-    std::vector<std::uint8_t> rgba;
-    try {
-        rgba.resize(std::size_t(data.Width) * std::size_t(data.Height) * 4);
-    } catch (const std::exception&) {
-        source.Unmap(data);
-        return false;
-    }
+    // The encoder takes the rows as it deflates them: an RGBA sheet as it
+    // is, another one row at a time in the encoder's buffer.
     const bool swap = data.PixelFormat != TPixelFormat::RGBA;
-    for (int row = 0; row < data.Height; ++row) {
+    const auto rows = [&data, swap](std::int32_t row, std::uint8_t* buffer) -> const std::uint8_t* {
         const auto* in = static_cast<const std::uint8_t*>(data.GetScanline(row));
-        std::uint8_t* out = &rgba[std::size_t(row) * std::size_t(data.Width) * 4];
-        for (int column = 0; column < data.Width; ++column, in += 4, out += 4) {
-            out[0] = swap ? in[2] : in[0];
+        if (!swap)
+            return in;
+        for (std::uint8_t* out = buffer; out != buffer + std::size_t(data.Width) * 4; in += 4, out += 4) {
+            out[0] = in[2];
             out[1] = in[1];
-            out[2] = swap ? in[0] : in[2];
+            out[2] = in[0];
             out[3] = in[3];
         }
-    }
-    const int width = data.Width, height = data.Height;
+        return buffer;
+    };
+    const bool encoded = MoEncodePng(data.Width, data.Height, true, rows, file);
     source.Unmap(data);
-    return MoEncodePng(rgba.data(), width, height, std::size_t(width) * 4, true, file);
+    return encoded;
 }
 
 std::vector<UnicodeString> MoWriteSheetFiles(const UnicodeString& folder, const UnicodeString& name, int format,
                                              const MoPackedTextureBuilder& builder) {
     std::vector<UnicodeString> failed;
+    // The files are written beside their names first, without a sweep each:
+    // what a killed export left there goes once, before them.
+    MoAtomicFile::removeStaleTemporaries(MoPath::normalizeSeparators(folder).ToUtf8());
     const UnicodeString image = MoPreviewExporter::outputFilePath(folder, name + u".png");
     std::vector<std::uint8_t> png;
     if (!builder.sheet || !MoEncodeSheetPng(*builder.sheet, png) || !MoWriteWholeFile(image, png.data(), png.size()))

@@ -36,7 +36,8 @@ bool MoEncodeSheetPng(const TBitmap& sheet, std::vector<std::uint8_t>& file);
 
 // Writes folder/name.png and, by the format index, folder/name.plist (0) or
 // folder/name.lua (1); another index writes the image alone. Each file is
-// written whole or not at all (an existing one is replaced). The paths that
+// written whole or not at all (an existing one is replaced); the temporary
+// files a killed export left in the folder are removed first. The paths that
 // could not be written, in that order; empty when all were.
 std::vector<UnicodeString> MoWriteSheetFiles(const UnicodeString& folder, const UnicodeString& name, int format,
                                              const MoPackedTextureBuilder& builder);

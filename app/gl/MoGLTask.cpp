@@ -4,6 +4,7 @@
 #include "app/foundation/MoScopedValue.h"
 
 #include <algorithm>
+#include <vector>
 
 MoGLTaskRunner* MoGLTaskRunner::myInst = nullptr;
 
@@ -16,25 +17,41 @@ MoGLTaskRunner::~MoGLTaskRunner() {
 }
 
 void MoGLTaskRunner::Add(MoGLTask* task) {
-    MoGLContextLock lock;
+    const std::lock_guard<std::mutex> list(listMutex_);
     tasks.push_back(task);
 }
 
 void MoGLTaskRunner::remove(MoGLTask* task) {
     MoGLContextLock lock;
+    const std::lock_guard<std::mutex> list(listMutex_);
     tasks.remove(task);
+}
+
+bool MoGLTaskRunner::hasTasks() const {
+    const std::lock_guard<std::mutex> list(listMutex_);
+    return !tasks.empty();
 }
 
 void MoGLTaskRunner::Execute() {
     if (walking)
         return;
-    if (tasks.empty()) {
+    // The tasks of this pass: one added while they step waits for the next.
+    std::vector<MoGLTask*> stepping;
+    {
+        const std::lock_guard<std::mutex> list(listMutex_);
+        stepping.assign(tasks.begin(), tasks.end());
+    }
+    if (stepping.empty()) {
         wakeRequested.store(false);
         return;
     }
     {
         const MoScopedValue<bool> busy(&walking, true);
-        for (MoGLTask* task : tasks) {
+        for (MoGLTask* task : stepping) {
+            // Removed meanwhile by an event a task let run on this thread:
+            // its owner may have deleted it.
+            if (!linked(task))
+                continue;
             if (!task->initialized) {
                 task->Initialize();
                 task->initialized = true;
@@ -47,25 +64,38 @@ void MoGLTaskRunner::Execute() {
 }
 
 void MoGLTaskRunner::HookFuncDelete() {
-    for (auto it = tasks.begin(); it != tasks.end();) {
-        MoGLTask* task = *it;
-        if (!task->done) {
-            ++it;
-            continue;
+    std::vector<MoGLTask*> finished;
+    {
+        const std::lock_guard<std::mutex> list(listMutex_);
+        for (auto it = tasks.begin(); it != tasks.end();) {
+            MoGLTask* task = *it;
+            if (!task->done) {
+                ++it;
+                continue;
+            }
+            it = tasks.erase(it);
+            if (task->autoDelete)
+                finished.push_back(task);
         }
-        it = tasks.erase(it);
-        if (task->autoDelete)
-            delete task;
     }
+    // Gone from the list, a task's end (a writer that closes its file)
+    // keeps nobody waiting who asks about the list.
+    for (MoGLTask* task : finished)
+        delete task;
 }
 
-bool MoGLTaskRunner::isLive(std::int32_t id) {
-    MoGLContextLock lock;
+bool MoGLTaskRunner::linked(const MoGLTask* task) const {
+    const std::lock_guard<std::mutex> list(listMutex_);
+    return std::find(tasks.begin(), tasks.end(), task) != tasks.end();
+}
+
+bool MoGLTaskRunner::isLive(std::int32_t id) const {
+    const std::lock_guard<std::mutex> list(listMutex_);
     return std::any_of(tasks.begin(), tasks.end(), [id](MoGLTask* t) { return t->id == id; });
 }
 
 void MoGLTaskRunner::stop() {
-    MoGLContextLock lock;
+    const std::lock_guard<std::mutex> list(listMutex_);
     for (MoGLTask* task : tasks)
         task->Stop();
 }

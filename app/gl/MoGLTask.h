@@ -2,10 +2,18 @@
 // GL work handed to the render thread: a task is stepped once per render
 // pass, with the GL lock held and a context current, until it marks itself
 // done. The one runner keeps the tasks in the order they were added.
+//
+// The list of tasks has a mutex of its own, held only to read or change the
+// list, never while a task steps: adding a task, asking whether it is still
+// there and asking every task to stop wait for no render pass (a pass may
+// take long, as a render job's waits for its writers do). A task leaves the
+// list only in the pass that steps it or by remove, which also waits for
+// the GL lock, so that no pass steps it afterwards.
 
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <mutex>
 
 class MoGLTask {
 public:
@@ -20,6 +28,7 @@ public:
     virtual void setDone() { done = true; }
     virtual void setAutoDelete(bool on) { autoDelete = on; }
     virtual bool isDone() { return done; }
+    // Any thread; the task sees it in its next step.
     virtual void Stop() { stopRequested = true; }
     virtual bool IsStop() { return stopRequested; }
 
@@ -33,6 +42,7 @@ public:
 
 private:
     friend class MoGLTaskRunner;
+    // The stepping thread's, inside a pass.
     bool done = false;
     bool initialized = false;
     bool autoDelete = true;
@@ -49,16 +59,22 @@ public:
     MoGLTaskRunner(const MoGLTaskRunner&) = delete;
     MoGLTaskRunner& operator=(const MoGLTaskRunner&) = delete;
 
-    // Appends under the GL lock; the runner owns the task from now on.
+    // Any thread; the runner owns the task from now on, and steps it from
+    // the next pass on.
     void Add(MoGLTask* task);
-    // One step of every task; runs inside a render pass. A call made while
-    // the tasks are being stepped (a task that lets events run) does nothing.
+    // One step of every task; runs inside a render pass (GL lock held). A
+    // call made while the tasks are being stepped (a task that lets events
+    // run) does nothing.
     void Execute();
-    bool isLive(std::int32_t id);
-    // Unlinks a queued task under the GL lock (its owner deletes it).
+    // Any thread: whether the task is still in the list. Once it answers
+    // false, whatever the task wrote before it was done is seen.
+    bool isLive(std::int32_t id) const;
+    // Unlinks a queued task (its owner deletes it); waits for the GL lock,
+    // so that no pass is stepping it when this returns.
     void remove(MoGLTask* task);
-    // Tasks remain to be stepped (read under the GL lock).
-    bool hasTasks() const { return !tasks.empty(); }
+    // Any thread: tasks remain to be stepped.
+    bool hasTasks() const;
+    // Any thread: asks every queued task to stop.
     void stop();
 
     void requestWake() { wakeRequested.store(true); }
@@ -67,8 +83,10 @@ public:
 private:
     friend class MoGLTask;
     void HookFuncDelete();
+    bool linked(const MoGLTask* task) const;
 
-    std::list<MoGLTask*> tasks;
+    mutable std::mutex listMutex_;
+    std::list<MoGLTask*> tasks;   // under listMutex_
     bool walking = false;   // under the GL lock
     std::atomic<bool> wakeRequested{false};
     std::atomic<std::int32_t> nextId{0};

@@ -2,13 +2,13 @@
 
 #include "app/dialogs/TCellPivotEditor.h"
 #include "app/dialogs/TCellReferenceForm.h"
-#include "app/dialogs/TMoSignalEditor.h"
 #include "app/dialogs/TProjectOption.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/mesh/TMeshEditor.h"
 #include "app/editors/mesh/TMoManualWeight.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/editors/toolwindows/TMoPreview.h"
+#include "app/editors/toolwindows/TMoSignalEditor.h"
 #include "app/editors/toolwindows/TMoV4UserDataEditor.h"
 #include "app/settings/MoWindowLayout.h"
 

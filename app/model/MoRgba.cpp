@@ -2,15 +2,12 @@
 
 #include <cmath>
 
-void MoRgba<float>::fromARGB(std::uint32_t value) {
-    constexpr long double kInv255 = 1.0L / 255.0L;
-    a = static_cast<float>((value >> 24 & 0xFF) * kInv255);
-    r = static_cast<float>((value >> 16 & 0xFF) * kInv255);
-    g = static_cast<float>((value >> 8 & 0xFF) * kInv255);
-    b = static_cast<float>((value & 0xFF) * kInv255);
-}
-
 namespace {
+
+float fromByte(std::uint32_t byte) {
+    constexpr long double kInv255 = 1.0L / 255.0L;
+    return static_cast<float>((byte & 0xFF) * kInv255);
+}
 
 std::uint32_t lowByte(float component) {
     const double scaled = std::trunc(static_cast<double>(component) * 255.0);
@@ -20,6 +17,16 @@ std::uint32_t lowByte(float component) {
 }
 
 } // namespace
+
+MoRgba<float>::MoRgba(const MoRgba<unsigned char>& c)
+    : r(fromByte(c.r)), g(fromByte(c.g)), b(fromByte(c.b)), a(fromByte(c.a)) {}
+
+void MoRgba<float>::fromARGB(std::uint32_t value) {
+    a = fromByte(value >> 24);
+    r = fromByte(value >> 16);
+    g = fromByte(value >> 8);
+    b = fromByte(value);
+}
 
 std::uint32_t MoRgba<float>::toARGB() const {
     return lowByte(a) << 24 | lowByte(r) << 16 | lowByte(g) << 8 | lowByte(b);

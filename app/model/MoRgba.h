@@ -68,6 +68,8 @@ class MoRgba<float> {
 public:
     MoRgba() = default;
     MoRgba(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    // Each 8-bit component times 1/255, as fromARGB takes them.
+    explicit MoRgba(const MoRgba<unsigned char>& c);
     MoRgba(const MoRgba&) = default;
     MoRgba& operator=(const MoRgba&) = default;
     virtual ~MoRgba() = default;

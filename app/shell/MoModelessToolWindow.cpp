@@ -80,7 +80,8 @@ void MoModelessToolWindow::FormDeactivate(TObject*) {
 
 void MoModelessToolWindow::FormClose(TObject*, TCloseAction& action) { action = TCloseAction::caHide; }
 
-void MoModelessToolWindow::ToolWindowKeyDown(Word& key, char16_t& keyChar) {
+void MoModelessToolWindow::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
+    if (!Visible()) return;
     switch (key) {
     case vkEscape:
         Close();
@@ -94,6 +95,15 @@ void MoModelessToolWindow::ToolWindowKeyDown(Word& key, char16_t& keyChar) {
     }
     key = 0;
     keyChar = 0;
+}
+
+void MoModelessToolWindow::DoCreate() {
+    TForm::DoCreate();
+    if (!OnShow) OnShow = TNotifyEvent(this, &MoModelessToolWindow::FormShow);
+    if (!OnHide) OnHide = TNotifyEvent(this, &MoModelessToolWindow::FormHide);
+    if (!OnDeactivate) OnDeactivate = TNotifyEvent(this, &MoModelessToolWindow::FormDeactivate);
+    if (!OnClose) OnClose = TCloseEvent(this, &MoModelessToolWindow::FormClose);
+    if (!OnKeyDown) OnKeyDown = TKeyEvent(this, &MoModelessToolWindow::FormKeyDown);
 }
 
 void MoModelessToolWindow::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {

@@ -15,9 +15,10 @@ class MoWindowSettings;
 // area of the main window's screen.
 void MoPlaceToolWindowNearMouse(TCommonCustomForm* window);
 
-// Subclasses load their form resource and bind FormShow, FormHide,
-// FormDeactivate and FormClose to the handlers below (or to their own that
-// call them).
+// Subclasses load their form resource. A resource that names no show, hide,
+// deactivation, close or key-down handler gets the one below; a window with
+// a step of its own binds its handler and names it in its resource, and
+// that handler calls the one below at its step.
 class MoModelessToolWindow : public TForm {
     MO_DECLARE_CLASS(MoModelessToolWindow)
 public:
@@ -63,16 +64,17 @@ public:
     void FormDeactivate(TObject* sender);
     // Hides; the window stays alive.
     void FormClose(TObject* sender, TCloseAction& action);
+    // The keys every tool window takes for itself while shown: Escape
+    // closes it, the arrows and Delete go no further (never to the main
+    // window's shortcuts); each is cleared.
+    void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     // The form's own handling first; a Tab left over goes no further.
     void KeyDown(Word& key, char16_t& keyChar, TShiftState shift) override;
 
     bool zoomed() const { return zoomed_; }
 
 protected:
-    // The keys every tool window takes for itself: Escape closes it, the
-    // arrows and Delete go no further (never to the main window's
-    // shortcuts); each is cleared.
-    void ToolWindowKeyDown(Word& key, char16_t& keyChar);
+    void DoCreate() override;
     // The main window's style book, when there is one.
     void TakeMainStyleBook();
     // A record's visibility, at once unless the window waits to be placed.

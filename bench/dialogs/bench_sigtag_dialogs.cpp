@@ -10,10 +10,10 @@
 // - the tag organiser laying out 300 tags until shown; its floor: 300 bare
 //   rows of a text.
 
-#include "app/dialogs/TMoSignalEditor.h"
 #include "app/dialogs/TSignalSettingsEditor.h"
 #include "app/dialogs/TTagEditor.h"
 #include "app/dialogs/TTagOrganizer.h"
+#include "app/editors/toolwindows/TMoSignalEditor.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/model/MoSignal.h"
 #include "app/model/MoSignalAttr.h"

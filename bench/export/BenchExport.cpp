@@ -164,15 +164,16 @@ struct Scene {
     }
     // As the dialog fills a job: kept alpha, except for GIF (and opaque).
     void fill(MoRenderFrameTask& job, bool opaque) const {
-        job.outputFolder = UnicodeString((folder / "out").string());
-        job.baseName = u"B";
-        job.startFrame = 0;
-        job.endFrame = kFrames - 1;
-        job.outputSize = MoVector2(float(kScenes[shown].width), float(kScenes[shown].height));
+        MoRenderRequest& request = job.request;
+        request.outputFolder = UnicodeString((folder / "out").string());
+        request.baseName = u"B";
+        request.startFrame = 0;
+        request.endFrame = kFrames - 1;
+        request.width = kScenes[shown].width;
+        request.height = kScenes[shown].height;
+        request.alpha = !opaque;
+        request.background = MoRgba<unsigned char>(96, 96, 96, 255);
         job.framesPerSecond = kFps;
-        job.alpha = !opaque;
-        job.drawBackground = opaque;
-        job.backgroundColor = MoRgba<float>(96 / 255.0f, 96 / 255.0f, 96 / 255.0f, 1);
     }
     static bool run(MoRenderFrameTask* job) {
         const std::shared_ptr<MoRenderOutcome> outcome = job->outcome;
@@ -276,8 +277,7 @@ void BM_RenderJob(benchmark::State& state) {
             job = new AVIRenderer2;
         } else {
             auto* preview = new MoPreviewOutputTask;
-            preview->gif = kind == 1;
-            preview->apng = kind == 2;
+            preview->request.kind = kind == 1 ? MoRenderKind::gif : kind == 2 ? MoRenderKind::apng : MoRenderKind::pngs;
             job = preview;
         }
         gScene->fill(*job, kind == 1);
@@ -611,8 +611,8 @@ void BM_GifColourError(benchmark::State& state) {
         int step = 1;
         if (who == 0) {
             auto* job = new MoPreviewOutputTask;
-            job->gif = true;
             gScene->fill(*job, true);
+            job->request.kind = MoRenderKind::gif;
             made = Scene::run(job);
             toRaw = "ffmpeg -v error -y -i " + gScene->out("B.gif");
         } else if (who == 1) {

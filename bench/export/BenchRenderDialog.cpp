@@ -102,7 +102,7 @@ struct Scene {
     void startInDialog(const std::function<void()>& body) {
         MoUiTest::Later([this, &body] {
             dialog->outFilepath->SetText(UnicodeString((folder / "dialog").string()));
-            dialog->rbOutAVI->SetIsChecked(true);
+            dialog->kindButton(MoRenderKind::avi)->SetIsChecked(true);
             dialog->BtnOK->Click();
             body();
             if (dialog->ModalResult() == mrNone) dialog->Close();
@@ -153,11 +153,12 @@ BENCHMARK(BM_ThroughTheDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 void BM_JobPassesBackToBack(benchmark::State& state) {
     for (auto _ : state) {
         auto* job = new AVIRenderer;
-        job->outputFolder = UnicodeString((gScene->folder / "bare").string());
+        job->request.outputFolder = UnicodeString((gScene->folder / "bare").string());
         fs::create_directories(gScene->folder / "bare");
-        job->baseName = u"B";
-        job->endFrame = kFrames - 1;
-        job->outputSize = MoVector2(128, 96);
+        job->request.baseName = u"B";
+        job->request.endFrame = kFrames - 1;
+        job->request.width = 128;
+        job->request.height = 96;
         job->framesPerSecond = 30;
         const std::int32_t id = job->getId();
         MoGLTaskRunner::myInst->Add(job);

@@ -2,8 +2,8 @@
 // --file-number N]: renders an animation to files off screen with the job
 // the render-to-file dialog makes of the request it opens with for the
 // project's rendering settings (background, alpha, size and expansion) and
-// the animation (frame range, first file number, base name). KIND is PNGs,
-// AVI, AVI2, GIF or APNG.
+// the animation (frame range, first file number, base name). KIND is a kind
+// of MoRenderKinds, named as the rendering settings keep it.
 #include "app/export/MoRenderFrameTask.h"
 #include "app/export/MoRenderRequest.h"
 #include "app/model/MoAnime.h"
@@ -49,9 +49,9 @@ int renderFiles(const MoToolArgs& args) {
             if (own) MoGLTaskRunner::myInst = nullptr;
         }
     } unset{runner != nullptr};
-    MoRenderKind kind;
-    if (!MoRenderKindNamed(UnicodeString(args[3]), &kind)) {
-        std::fprintf(stderr, "motool render-files: KIND is PNGs, AVI, AVI2, GIF or APNG, not '%s'\n",
+    const MoRenderKindRow* kind = MoRenderKindNamed(UnicodeString(args[3]));
+    if (!kind) {
+        std::fprintf(stderr, "motool render-files: KIND is %s, not '%s'\n", MoRenderKindNameList().c_str(),
                      args[3].c_str());
         return 1;
     }
@@ -71,8 +71,8 @@ int renderFiles(const MoToolArgs& args) {
     MoAnime* anime = source.anime;
     if (!anime) return 1;
     MoRenderRequest request =
-        MoRenderRequestFor(source.project->projectSettings().renderingSettings, *anime, kind);
-    request.kind = kind;   // the one asked for, over the settings' own
+        MoRenderRequestFor(source.project->projectSettings().renderingSettings, *anime, kind->kind);
+    request.kind = kind->kind;   // the one asked for, over the settings' own
     if (start >= 0) request.startFrame = start;
     if (end >= 0) request.endFrame = end;
     if (fileNumber >= 0) request.startFileNumber = fileNumber;
@@ -122,8 +122,7 @@ int renderFiles(const MoToolArgs& args) {
     return 0;
 }
 
-const MoToolCommand reg("render-files", kUsage,
-                        "render an animation to files off screen (KIND: PNGs, AVI, AVI2, GIF or APNG)",
-                        &renderFiles);
+const std::string kSummary = "render an animation to files off screen (KIND: " + MoRenderKindNameList() + ")";
+const MoToolCommand reg("render-files", kUsage, kSummary.c_str(), &renderFiles);
 
 }  // namespace

@@ -101,7 +101,6 @@ void TCurveEditorForm::bindForm() {
     BindHandler(u"FormCreate", &TCurveEditorForm::FormCreate);
     BindHandler(u"FormDestroy", &TCurveEditorForm::FormDestroy);
     BindHandler(u"FormShow", &TCurveEditorForm::FormShow);
-    BindHandler(u"FormHide", &TCurveEditorForm::FormHide);
     BindHandler(u"FormActivate", &TCurveEditorForm::FormActivate);
     BindHandler(u"FormDeactivate", &TCurveEditorForm::FormDeactivate);
     BindHandler(u"FormClose", &TCurveEditorForm::FormClose);

@@ -291,7 +291,6 @@ TMoManualWeight::TMoManualWeight(TComponent* owner)
     BindHandler(u"FormCreate", &TMoManualWeight::FormCreate);
     BindHandler(u"FormShow", &TMoManualWeight::FormShow);
     BindHandler(u"FormHide", &TMoManualWeight::FormHide);
-    BindHandler(u"FormDeactivate", &TMoManualWeight::FormDeactivate);
     BindHandler(u"FormClose", &TMoManualWeight::FormClose);
     BindHandler(u"FormKeyDown", &TMoManualWeight::FormKeyDown);
     BindHandler(u"ButtonFinishClick", &TMoManualWeight::ButtonFinishClick);
@@ -443,7 +442,7 @@ bool TMoManualWeight::bindAlive(const MoMeshBind* bind) const {
     return false;
 }
 
-void TMoManualWeight::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState shift) {
+void TMoManualWeight::FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift) {
     int code = key;
     if (shift.Contains(ssCtrl)) code += scCtrl;
     if (shift.Contains(ssShift)) code += scShift;
@@ -456,7 +455,7 @@ void TMoManualWeight::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShift
             keyChar = 0;
             return;
         }
-    ToolWindowKeyDown(key, keyChar);
+    MoModelessToolWindow::FormKeyDown(sender, key, keyChar, shift);
 }
 
 // ---- the context

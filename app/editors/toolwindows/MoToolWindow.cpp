@@ -7,8 +7,8 @@
 
 MO_DEFINE_CLASS(MoToolWindow, MoModelessToolWindow)
 
-MoToolWindow::MoToolWindow(TComponent* owner, const UnicodeString& showCommand)
-    : MoModelessToolWindow(owner, showCommand) {}
+MoToolWindow::MoToolWindow(TComponent* owner, const UnicodeString& showCommand, Zoom zoom)
+    : MoModelessToolWindow(owner, showCommand, zoom) {}
 
 void MoToolWindow::RegisterBeforeChange(MoToolWindow* (*current)()) {
     // Once per window kind: the lists outlive the windows and keep growing.

@@ -1,7 +1,8 @@
 #pragma once
-// The modeless tool window that follows the editing context, commits its
-// own edits and keeps its zoom while hidden (placement, show and hide,
-// keys: app/shell/MoModelessToolWindow.h; a modal value editor's run is
+// The modeless tool window that shows the key of the current part at the
+// current frame as the editing context moves and commits its own edits
+// (placement, show and hide, keys, the layout record:
+// app/shell/MoModelessToolWindow.h; a modal value editor's run is
 // app/dialogs/keyeditors/MoModalValueRun.h). All of it runs on the
 // user-interface thread.
 
@@ -11,17 +12,18 @@ class MoAnime;
 class MoPart;
 class MoProject;
 
-// A modeless tool window that follows the controller's context (project,
-// animation, part, frame) whether shown or not, hides instead of closing,
-// stays above the main window, and comes back zoomed when it was zoomed as
-// it hid. Subclasses load their form resource, bind FormShow, FormHide,
-// FormDeactivate and FormClose to the handlers of MoModelessToolWindow, and
-// show the current key in update().
+// A modeless tool window on the key of the current part at the current
+// frame (the user-data, shader and signal editors): it keeps the
+// controller's context (project, animation, part, frame) whether shown or
+// not and commits its pending edit before the context moves on. Subclasses
+// load their form resource (the protocol's handlers are bound as
+// MoModelessToolWindow says), show the current key in update() and commit
+// in OnBeforeChange.
 class MoToolWindow : public MoModelessToolWindow {
     MO_DECLARE_CLASS(MoToolWindow)
 public:
     // showCommand: the command whose check mark follows the visibility.
-    MoToolWindow(TComponent* owner, const UnicodeString& showCommand);
+    MoToolWindow(TComponent* owner, const UnicodeString& showCommand, Zoom zoom = Zoom::kept);
 
     // ---- the context, each ending in update()
     // Forgets the animation, the part and the frame.

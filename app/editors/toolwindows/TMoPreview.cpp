@@ -96,8 +96,8 @@ TMoPreview::TMoPreview(TComponent* owner)
     BindHandler(u"FormCreate", &TMoPreview::FormCreate);
     BindHandler(u"FormShow", &TMoPreview::FormShow);
     BindHandler(u"FormHide", &TMoPreview::FormHide);
+    BindHandler(u"FormDeactivate", &TMoPreview::FormDeactivate);
     BindHandler(u"FormClose", &TMoPreview::FormClose);
-    BindHandler(u"FormKeyDown", &TMoPreview::FormKeyDown);
     BindHandler(u"TimerShowTimer", &TMoPreview::TimerShowTimer);
     LoadResource(u"MoPreview");
     SetName(u"MoPreview");
@@ -443,8 +443,6 @@ void TMoPreview::hideView() {
     previewVisible_ = false;
     if (gGLViewManager && glReady_) gGLViewManager->ShowView(false, kPreviewSlot);
 }
-
-void TMoPreview::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) { ToolWindowKeyDown(key, keyChar); }
 
 void TMoPreview::changeBackgroundColor() {
     TMoColorPicker* picker = gColorPicker;

@@ -92,8 +92,10 @@ public:
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);
     void FormHide(TObject* sender);
+    // The loss of the activation changes nothing: nothing of the window
+    // holds an edit to commit.
+    void FormDeactivate(TObject*) {}
     void FormClose(TObject* sender, TCloseAction& action);
-    void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void TimerShowTimer(TObject* sender);
 
     int zoomIndex() const { return zoomIndex_; }

@@ -12,7 +12,6 @@
 #include "app/model/MoPartAnime.h"
 #include "app/widgets/MoNumberEdit.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -86,11 +85,6 @@ TMoShaderEditor::TMoShaderEditor(TComponent* owner) : MoToolWindow(owner, u"Show
     BindField(u"ButtonReset", ButtonReset);
     BindField(u"Timer1", Timer1);
     BindHandler(u"FormCreate", &TMoShaderEditor::FormCreate);
-    BindHandler(u"FormShow", &TMoShaderEditor::FormShow);
-    BindHandler(u"FormHide", &TMoShaderEditor::FormHide);
-    BindHandler(u"FormDeactivate", &TMoShaderEditor::FormDeactivate);
-    BindHandler(u"FormClose", &TMoShaderEditor::FormClose);
-    BindHandler(u"FormKeyDown", &TMoShaderEditor::FormKeyDown);
     BindHandler(u"ShaderIdPopupBoxChange", &TMoShaderEditor::ShaderIdPopupBoxChange);
     BindHandler(u"ButtonResetClick", &TMoShaderEditor::ButtonResetClick);
     BindHandler(u"ButtonReloadClick", &TMoShaderEditor::ButtonReloadClick);
@@ -118,7 +112,7 @@ void TMoShaderEditor::FormCreate(TObject*) {
         TEdit* box = paramBoxes[row];
         box->OnChange = TNotifyEvent(this, &TMoShaderEditor::ParamNumberBoxChange);
         box->OnExit = TNotifyEvent(this, &TMoShaderEditor::ParamExit);
-        box->OnKeyDown = TKeyEvent(this, &TMoShaderEditor::FormKeyDown);
+        box->OnKeyDown = TKeyEvent(this, &MoModelessToolWindow::FormKeyDown);
         MoResetTEditAsNumberInput(box);
         MoSetTEditAsNumberInput(box, MoNumberEditInfo(true, -1, 1, 0, 3, 0.1), nullptr);
         TTrackBar* bar = paramTrackBars[row];
@@ -286,8 +280,4 @@ void TMoShaderEditor::projectChanged() {
     if (!project_) return;
     MoScopedValue<bool> updating(&updating_, true);
     fillChoices();
-}
-
-void TMoShaderEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    ToolWindowKeyDown(key, keyChar);
 }

@@ -63,7 +63,6 @@ public:
 
     // ---- handlers
     void FormCreate(TObject* sender);
-    void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void ShaderIdPopupBoxChange(TObject* sender);
     void ParamNumberBoxChange(TObject* sender);
     void ParamTrackBarChange(TObject* sender);

@@ -79,10 +79,6 @@ TMoV4UserDataEditor::TMoV4UserDataEditor(TComponent* owner) : MoToolWindow(owner
     BindField(u"StringLengthLabel", StringLengthLabel);
     BindField(u"StringLabel", StringLabel);
     BindHandler(u"FormCreate", &TMoV4UserDataEditor::FormCreate);
-    BindHandler(u"FormShow", &TMoV4UserDataEditor::FormShow);
-    BindHandler(u"FormHide", &TMoV4UserDataEditor::FormHide);
-    BindHandler(u"FormDeactivate", &TMoV4UserDataEditor::FormDeactivate);
-    BindHandler(u"FormClose", &TMoV4UserDataEditor::FormClose);
     BindHandler(u"FormKeyDown", &TMoV4UserDataEditor::FormKeyDown);
     BindHandler(u"SetLastValueButtonClick", &TMoV4UserDataEditor::SetLastValueButtonClick);
     gV4UserDataEditor = this;
@@ -266,8 +262,8 @@ void TMoV4UserDataEditor::ResetWindowSettings() {
 }
 
 // Enter moves on as Tab does.
-void TMoV4UserDataEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    if (key != vkReturn) return ToolWindowKeyDown(key, keyChar);
+void TMoV4UserDataEditor::FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift) {
+    if (key != vkReturn) return MoModelessToolWindow::FormKeyDown(sender, key, keyChar, shift);
     SelectNext(true);
     key = 0;
     keyChar = 0;

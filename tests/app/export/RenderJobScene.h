@@ -10,6 +10,7 @@
 
 #include "app/export/MoRenderFrameTask.h"
 #include "app/foundation/MoFile.h"
+#include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoPath.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoAnime.h"
@@ -23,6 +24,15 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+
+// The GL lock made as the render thread makes it, while this lives: a pass
+// then holds it, and so does everything else that takes it.
+struct MoGLLockMade {
+    MoGLLockMade() { MoGLContextLock::Create(); }
+    ~MoGLLockMade() { MoGLContextLock::Destroy(); }
+    MoGLLockMade(const MoGLLockMade&) = delete;
+    MoGLLockMade& operator=(const MoGLLockMade&) = delete;
+};
 
 class RenderJobScene : public GLViewFixture {
 protected:
@@ -78,11 +88,12 @@ protected:
         return job;
     }
     void fillJob(MoRenderFrameTask& job) const {
-        job.outputFolder = UnicodeString(folder.string());
-        job.baseName = u"B";
-        job.startFrame = 0;
-        job.endFrame = 10;
-        job.outputSize = MoVector2(128, 96);
+        job.request.outputFolder = UnicodeString(folder.string());
+        job.request.baseName = u"B";
+        job.request.startFrame = 0;
+        job.request.endFrame = 10;
+        job.request.width = 128;
+        job.request.height = 96;
         job.framesPerSecond = turn->settings.fps;
     }
 

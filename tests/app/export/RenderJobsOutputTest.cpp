@@ -40,8 +40,9 @@ MoRenderFrameTask* jobOfKind(FileKind kind) {
     case FileKind::Avi2: return new AVIRenderer2;
     default: {
         auto* job = new MoPreviewOutputTask;
-        job->gif = kind == FileKind::Gif;
-        job->apng = kind == FileKind::Apng;
+        job->request.kind = kind == FileKind::Gif    ? MoRenderKind::gif
+                            : kind == FileKind::Apng ? MoRenderKind::apng
+                                                     : MoRenderKind::pngs;
         return job;
     }
     }
@@ -119,10 +120,9 @@ TEST_F(StraightColourTest, EveryKindThatKeepsAlphaHoldsTheSourceColourAtEveryVis
         fs::create_directories(folder);
         MoRenderFrameTask* job = jobOfKind(row.kind);
         fillJob(*job);
-        job->endFrame = 0;
-        job->outputSize = MoVector2(kSide, kSide);
-        job->alpha = true;
-        job->drawBackground = false;
+        job->request.endFrame = 0;
+        job->request.width = job->request.height = kSide;
+        job->request.alpha = true;
         ASSERT_FALSE(run(job)->failed) << row.file;
         qditest::Bytes got;
         int width = kSide, height = kSide;
@@ -161,11 +161,10 @@ TEST_F(StraightColourTest, ThePngSequenceHoldsThePixelsOfTheAnimatedPng) {
             fs::create_directories(folder);
             MoRenderFrameTask* job = jobOfKind(kind);
             fillJob(*job);
-            job->endFrame = 0;
-            job->outputSize = MoVector2(kSide, kSide);
-            job->alpha = keepAlpha;
-            job->drawBackground = !keepAlpha;
-            job->backgroundColor = MoRgba<float>(0.25f, 0.5f, 0.75f, 1.0f);
+            job->request.endFrame = 0;
+            job->request.width = job->request.height = kSide;
+            job->request.alpha = keepAlpha;
+            job->request.background = MoRgba<unsigned char>(64, 128, 191, 255);
             ASSERT_FALSE(run(job)->failed);
             int width = 0, height = 0;
             const std::string name = kind == FileKind::Pngs ? "B_0000.png" : "B0000.png";
@@ -183,8 +182,8 @@ TEST_F(StraightColourTest, ThePngSequenceHoldsThePixelsOfTheAnimatedPng) {
 TEST_F(StraightColourTest, OverWhiteNoPixelIsDarkerThanTheSourceColoursOwnBlend) {
     MoRenderFrameTask* job = jobOfKind(FileKind::Pngs);
     fillJob(*job);
-    job->endFrame = 0;
-    job->outputSize = MoVector2(kSide, kSide);
+    job->request.endFrame = 0;
+    job->request.width = job->request.height = kSide;
     ASSERT_FALSE(run(job)->failed);
     ASSERT_TRUE(qditest::run({"/usr/bin/convert", file("B_0000.png"), "-background", "white", "-flatten",
                               "PNG24:" + file("white.png")}));
@@ -241,15 +240,13 @@ protected:
         fs::create_directories(out);
         if (!job) job = jobOfKind(kind);
         fillJob(*job);
-        job->outputFolder = UnicodeString(out.string());
-        job->endFrame = 29;
+        job->request.outputFolder = UnicodeString(out.string());
+        job->request.endFrame = 29;
         // Large enough that frames take the workers a while, and finish out
         // of order now and then.
-        job->outputSize = MoVector2(384, 288);
-        if (kind == FileKind::Gif) {
-            job->alpha = false;
-            job->drawBackground = true;
-        }
+        job->request.width = 384;
+        job->request.height = 288;
+        if (kind == FileKind::Gif) job->request.alpha = false;
         lastOutcome = run(job);
         std::map<std::string, std::string> files;
         for (const std::string& entry : filesIn(out.string())) files[entry] = readText((out / entry).string());

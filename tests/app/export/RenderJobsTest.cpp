@@ -17,10 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <signal.h>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,13 +46,11 @@ protected:
         case Kind::Avi2: return RenderJobScene::makeJob<AVIRenderer2>();
         default: {
             auto* job = RenderJobScene::makeJob<MoPreviewOutputTask>();
-            job->gif = kind == Kind::Gif;
-            job->apng = kind == Kind::Apng;
-            if (job->gif) {
-                // As the dialog fills it: GIF frames always have the background.
-                job->alpha = false;
-                job->drawBackground = true;
-            }
+            job->request.kind = kind == Kind::Gif ? MoRenderKind::gif
+                                : kind == Kind::Apng ? MoRenderKind::apng
+                                                     : MoRenderKind::pngs;
+            // As the dialog fills it: GIF frames always have the background.
+            if (kind == Kind::Gif) job->request.alpha = false;
             return job;
         }
         }
@@ -77,8 +80,8 @@ TEST_F(RenderJobsTest, PngSequenceNumbersItsFilesAndListsThemInItsPage) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         MoRenderFrameTask* job = makeJob(Kind::Pngs);
-        job->frameStep = 3;   // frames 0, 3, 6, 9, each shown for 3 x 33 ms
-        job->startFileNumber = row.fileNumber;
+        job->request.frameStep = 3;   // frames 0, 3, 6, 9, each shown for 3 x 33 ms
+        job->request.startFileNumber = row.fileNumber;
         const auto outcome = run(job);
         EXPECT_FALSE(outcome->failed) << row.what;
         EXPECT_EQ(outcome->framesWritten, 4) << row.what;
@@ -101,11 +104,9 @@ TEST_F(RenderJobsTest, PngSequenceNumbersItsFilesAndListsThemInItsPage) {
 TEST_F(RenderJobsTest, OpaqueFrameIsTheFrameThatRenderDraws) {
     // The reference picture of frame 5 over the animation's background.
     MoRenderFrameTask* job = makeJob(Kind::Pngs);
-    job->startFrame = job->endFrame = 5;
-    job->alpha = false;
-    job->drawBackground = true;
-    const MoRgba<unsigned char>& bg = turn->settings.bgColor;
-    job->backgroundColor = MoRgba<float>(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1.0f);
+    job->request.startFrame = job->request.endFrame = 5;
+    job->request.alpha = false;
+    job->request.background = turn->settings.bgColor;
     ASSERT_FALSE(run(job)->failed);
     int width = 0, height = 0, refWidth = 0, refHeight = 0;
     qditest::Bytes got, want;
@@ -121,9 +122,9 @@ TEST_F(RenderJobsTest, OpaqueFrameIsTheFrameThatRenderDraws) {
 
 TEST_F(RenderJobsTest, AnimatedPngIsNamedByStartFrameAndFileNumberAndReadAsAnimation) {
     MoRenderFrameTask* job = makeJob(Kind::Apng);
-    job->startFrame = 5;
-    job->startFileNumber = 2;
-    job->loopCount = 3;
+    job->request.startFrame = 5;
+    job->request.startFileNumber = 2;
+    job->request.loopCount = 3;
     ASSERT_FALSE(run(job)->failed);
     EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B0007.png", "B_png.html"}));
     EXPECT_EQ(readText(file("B_png.html")).find("<img src=\"./B0007.png\">"), std::size_t(96 - 18));
@@ -159,8 +160,8 @@ TEST_F(RenderJobsTest, FrameDelayAndPageDurationFollowTheRateAndStep) {
         turn->settings.fps = row.fps;
         for (Kind kind : {Kind::Gif, Kind::Pngs}) {
             MoRenderFrameTask* job = makeJob(kind);
-            job->endFrame = 3;
-            job->frameStep = row.step;
+            job->request.endFrame = 3;
+            job->request.frameStep = row.step;
             ASSERT_FALSE(run(job)->failed) << row.what;
         }
         exporttest::AnimationInfo pillow, magick;
@@ -214,14 +215,84 @@ TEST_F(RenderJobsTest, StopAfterTwoFramesLeavesCompleteFilesOfTwoFrames) {
     }
 }
 
-TEST_F(RenderJobsTest, MoviesOfBothKindsHoldEveryFrameAtTheTruncatedSize) {
+// A PNG sequence whose writers wait at the first frame until the gate opens.
+class GatedSequence : public MoPreviewOutputTask {
+public:
+    void open() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+    }
+    bool isOpen() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return open_;
+    }
+
+protected:
+    bool writeSequenceFile(const UnicodeString& path, const std::vector<std::uint8_t>& file) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+        lock.unlock();
+        return MoPreviewOutputTask::writeSequenceFile(path, file);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+// On a thread of its own, as the render thread runs it, a job whose writers
+// are slow waits in its pass, the GL lock held, for room among the frames
+// in flight. A stop asked for then waits for no pass, nor does a look at
+// the frame the job is at, and the job ends with the frame it renders: one
+// more than it was at.
+TEST_F(RenderJobsTest, AStopWaitsForNoPassAndTheJobEndsWithTheFrameItRenders) {
+    const MoGLLockMade lock;
+    moimglib::set_frame_workers(1);   // three frames in flight
+    auto* job = RenderJobScene::makeJob<GatedSequence>();
+    const std::shared_ptr<MoRenderOutcome> outcome = job->outcome;
+    const std::int32_t id = job->getId();
+    MoGLTaskRunner::myInst->Add(job);
+    std::thread renderer([id] {
+        while (MoGLTaskRunner::myInst->isLive(id)) gGLViewManager->RenderView(0, false);
+    });
+    // Frames 0 to 2 are in flight, the first with its writer, and frame 3
+    // waits for room in its pass.
+    for (int wait = 0; wait < 30000 && outcome->currentFrame.load() < 3; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int at = outcome->currentFrame.load();
+    EXPECT_EQ(at, 3);
+    // Should the stop wait for the pass, the gate opens after a while all
+    // the same, and the test fails rather than hangs.
+    std::atomic<bool> stopped{false};
+    std::thread watchdog([&] {
+        for (int wait = 0; wait < 10000 && !stopped.load(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        job->open();
+    });
+    MoGLTaskRunner::myInst->stop();
+    stopped.store(true);
+    const bool stoppedWhileThePassWaited = !job->isOpen();
+    watchdog.join();   // opens the gate
+    renderer.join();
+    moimglib::set_frame_workers(0);
+    EXPECT_TRUE(stoppedWhileThePassWaited) << "the stop waited for the render pass";
+    EXPECT_FALSE(outcome->failed);
+    EXPECT_EQ(outcome->framesWritten, at + 1);
+    EXPECT_EQ(filesIn(folder.string()),
+              (std::set<std::string>{"B.html", "B_0000.png", "B_0001.png", "B_0002.png", "B_0003.png"}));
+}
+
+TEST_F(RenderJobsTest, MoviesOfBothKindsHoldEveryFrameAtAnOddSize) {
     for (Kind kind : {Kind::Avi, Kind::Avi2}) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         MoRenderFrameTask* job = makeJob(kind);
-        job->outputSize = MoVector2(333.7f, 200.2f);
+        job->request.width = 333;
+        job->request.height = 200;
         // A backslash in the folder becomes a slash like the separator.
-        job->outputFolder = UnicodeString((folder / "sub").string()) + u"\\";
+        job->request.outputFolder = UnicodeString((folder / "sub").string()) + u"\\";
         fs::create_directories(folder / "sub");
         const auto outcome = run(job);
         ASSERT_FALSE(outcome->failed);
@@ -246,21 +317,20 @@ TEST_F(RenderJobsTest, MovieFramesKeepTheirColours) {
     MoAnime* blank = stage.createAnime(u"Blank", true, false);
     blank->settings.canvasSize = MoIntPoint{32, 24};
     MoAnimePlayer::instance()->change(blank);
-    const MoRgba<float> colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const MoRgba<unsigned char> colours[3] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
     for (Kind kind : {Kind::Avi, Kind::Avi2})
-        for (const MoRgba<float>& colour : colours) {
+        for (const MoRgba<unsigned char>& colour : colours) {
             MoRenderFrameTask* job = makeJob(kind);
-            job->endFrame = 1;
-            job->outputSize = MoVector2(32, 24);
-            job->alpha = false;
-            job->drawBackground = true;
-            job->backgroundColor = colour;
+            job->request.endFrame = 1;
+            job->request.width = 32;
+            job->request.height = 24;
+            job->request.alpha = false;
+            job->request.background = colour;
             ASSERT_FALSE(run(job)->failed);
             std::vector<std::uint8_t> rgba;
             ASSERT_TRUE(exporttest::ffmpegRgba(file("B.avi"), &rgba));
             ASSERT_EQ(rgba.size(), 2u * 32 * 24 * 4);
-            const std::uint8_t want[3] = {std::uint8_t(colour.r * 255), std::uint8_t(colour.g * 255),
-                                          std::uint8_t(colour.b * 255)};
+            const std::uint8_t want[3] = {colour.r, colour.g, colour.b};
             for (std::size_t p = 0; p < rgba.size(); p += 4)
                 for (int c = 0; c < 3; ++c) ASSERT_EQ(rgba[p + c], want[c]) << int(kind) << " byte " << p + c;
         }
@@ -293,7 +363,7 @@ TEST_F(RenderJobsTest, FolderThatTakesNoFileFailsEveryKindAfterTheJob) {
     };
     for (const Row& row : rows) {
         MoRenderFrameTask* job = makeJob(row.kind);
-        job->outputFolder = UnicodeString(notAFolder.string());
+        job->request.outputFolder = UnicodeString(notAFolder.string());
         int passes = 0;
         const auto outcome = run(job, [&](int) { ++passes; });
         EXPECT_TRUE(outcome->failed) << row.failed;
@@ -337,7 +407,8 @@ TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
         fs::create_directories(folder);
         for (const std::string& name : row.earlier) std::ofstream(file(name), std::ios::binary) << "earlier " << name;
         MoRenderFrameTask* job = makeJob(row.kind);
-        job->outputSize = MoVector2(128 * row.scale, 96 * row.scale);
+        job->request.width = int(128 * row.scale);
+        job->request.height = int(96 * row.scale);
         struct rlimit low = saved;
         low.rlim_cur = row.limit;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
@@ -365,7 +436,7 @@ TEST_F(RenderJobsTest, ARunRemovesWhatAKilledRunLeftInItsFolder) {
     const std::string left = MoAtomicFile::temporaryName(int(child), 7);
     std::ofstream(file(left)) << "half a frame";
     MoRenderFrameTask* job = makeJob(Kind::Pngs);
-    job->endFrame = 0;
+    job->request.endFrame = 0;
     ASSERT_FALSE(run(job)->failed);
     EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B.html", "B_0000.png"}));
 }
@@ -380,7 +451,7 @@ TEST_F(RenderJobsTest, ASecondAnimationOfAKindFailsAndTakesNothingFromTheFirst) 
         fs::create_directories(folder);
         MoRenderFrameTask* first = makeJob(kind);
         MoRenderFrameTask* second = makeJob(kind);
-        second->baseName = u"C";
+        second->request.baseName = u"C";
         const std::shared_ptr<MoRenderOutcome> secondOutcome = second->outcome;
         const std::int32_t secondId = second->getId();
         const auto outcome = run(first, [&](int pass) {
@@ -423,7 +494,8 @@ TEST_F(RenderJobsTest, MoviesThatReachTheirLargestSizeEndCompleteAndIndexed) {
     // An AVI 2.0 movie of one RIFF, which one 2048 x 1024 frame fills.
     fs::remove(file("B.avi"));
     MoRenderFrameTask* job = RenderJobScene::makeJob<AVIRenderer2>(1u);
-    job->outputSize = MoVector2(2048, 1024);
+    job->request.width = 2048;
+    job->request.height = 1024;
     passes = 0;
     outcome = run(job, [&](int) { ++passes; });
     EXPECT_FALSE(outcome->failed);
@@ -448,7 +520,7 @@ TEST_F(RenderJobsTest, EventsHandledDuringAJobOnTheUserInterfaceThreadStartNoPas
         nestedDraws = draws.load() - before;
     });
     MoRenderFrameTask* job = makeJob(Kind::Pngs);
-    job->endFrame = 2;
+    job->request.endFrame = 2;
     const auto outcome = run(job);
     EXPECT_EQ(nestedDraws, 0);
     EXPECT_EQ(outcome->framesWritten, 3);

@@ -1,11 +1,13 @@
 // The render request and the job made of it, as the render dialog and
 // motool render-files both make it: the output size from the settings'
-// percents of the canvas and its expansions, the job of each kind with the
-// alpha it keeps, and the frames, names and colour a render opens with.
+// percents of the canvas and its expansions, the frames, names and colour a
+// render opens with, and what the job of each kind writes and keeps.
 
-#include "app/export/AVIRenderer.h"
-#include "app/export/MoPreviewOutputTask.h"
+#include "tests/app/export/RenderJobScene.h"
+
 #include "app/export/MoRenderRequest.h"
+#include "tests/app/export/ExportTestSupport.h"
+#include "tests/app/imaging/QdiTestSupport.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoRenderingSettings.h"
@@ -13,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class RenderRequestTest : public ::testing::Test {
 protected:
@@ -66,53 +71,7 @@ TEST_F(RenderRequestTest, SizeIsThePercentOfTheCanvasAndItsExpansions) {
         const MoRenderRequest request = MoRenderRequestFor(settings, turn, MoRenderKind::pngs);
         EXPECT_EQ(request.width, row.width) << row.what;
         EXPECT_EQ(request.height, row.height) << row.what;
-        const std::unique_ptr<MoRenderFrameTask> job = MoMakeRenderJob(request, turn);
-        EXPECT_EQ(job->outputWidth(), row.width) << row.what;
-        EXPECT_EQ(job->outputHeight(), row.height) << row.what;
-        for (int side = 0; side < 4; ++side) EXPECT_EQ(job->expansion[side], row.expansion[side]) << row.what;
     }
-}
-
-TEST_F(RenderRequestTest, EachKindGetsItsJobAndKeepsAlphaUnlessItIsAGif) {
-    struct Row {
-        const char* name;
-        MoRenderKind kind;
-        bool keepsAlpha;
-    } rows[] = {
-        {"PNGs", MoRenderKind::pngs, true}, {"AVI", MoRenderKind::avi, true}, {"AVI2", MoRenderKind::avi2, true},
-        {"GIF", MoRenderKind::gif, false},  {"APNG", MoRenderKind::apng, true},
-    };
-    for (const Row& row : rows)
-        for (const bool asked : {true, false}) {
-            MoRenderKind kind = MoRenderKind::avi2;
-            ASSERT_TRUE(MoRenderKindNamed(UnicodeString(row.name), &kind)) << row.name;
-            EXPECT_EQ(kind, row.kind) << row.name;
-            EXPECT_EQ(MoRenderKindName(kind), UnicodeString(row.name));
-            EXPECT_EQ(MoRenderKindKeepsAlpha(kind), row.keepsAlpha) << row.name;
-            settings.addAlphaChanel = asked;
-            settings.outputType = UnicodeString(row.name);
-            MoRenderRequest request = MoRenderRequestFor(settings, turn, MoRenderKind::avi2);
-            EXPECT_EQ(request.kind, kind) << row.name;
-            request.loopCount = 3;
-            const std::unique_ptr<MoRenderFrameTask> job = MoMakeRenderJob(request, turn);
-            EXPECT_EQ(job->alpha, asked && row.keepsAlpha) << row.name << " asked " << asked;
-            EXPECT_EQ(job->drawBackground, !job->alpha) << row.name << " asked " << asked;
-            auto* images = dynamic_cast<MoPreviewOutputTask*>(job.get());
-            EXPECT_EQ(dynamic_cast<AVIRenderer*>(job.get()) != nullptr, kind == MoRenderKind::avi) << row.name;
-            EXPECT_EQ(dynamic_cast<AVIRenderer2*>(job.get()) != nullptr, kind == MoRenderKind::avi2) << row.name;
-            EXPECT_EQ(images != nullptr,
-                      kind == MoRenderKind::pngs || kind == MoRenderKind::gif || kind == MoRenderKind::apng)
-                << row.name;
-            EXPECT_EQ(job->gif, kind == MoRenderKind::gif) << row.name;
-            EXPECT_EQ(job->apng, kind == MoRenderKind::apng) << row.name;
-            EXPECT_EQ(job->loopCount, kind == MoRenderKind::apng ? 3 : 0) << "only APNG plays a count";
-        }
-    MoRenderKind kind = MoRenderKind::avi;
-    // The settings keep the names letter for letter, as the dialog reads them.
-    for (const char* other : {"MOV", "", "PNG", "AVI 2", "avi", "Gif", "pngs", "Apng"}) {
-        EXPECT_FALSE(MoRenderKindNamed(UnicodeString(other), &kind)) << other;
-    }
-    EXPECT_EQ(kind, MoRenderKind::avi) << "a name of no kind leaves the kind";
 }
 
 TEST_F(RenderRequestTest, KindIsTheSettingsOnesAndOtherwiseTheOneGiven) {
@@ -130,6 +89,11 @@ TEST_F(RenderRequestTest, KindIsTheSettingsOnesAndOtherwiseTheOneGiven) {
         settings.outputType = row.outputType;
         EXPECT_EQ(MoRenderRequestFor(settings, turn, row.otherwise).kind, row.kind) << row.what;
     }
+    // The settings keep the names letter for letter, as the dialog reads them.
+    for (const char16_t* other : {u"MOV", u"PNG", u"AVI 2", u"avi", u"Gif", u"pngs", u"Apng"}) {
+        settings.outputType = other;
+        EXPECT_EQ(MoRenderRequestFor(settings, turn, MoRenderKind::avi2).kind, MoRenderKind::avi2);
+    }
 }
 
 TEST_F(RenderRequestTest, FramesNamesAndColourComeFromTheAnimationAndTheSettings) {
@@ -146,24 +110,72 @@ TEST_F(RenderRequestTest, FramesNamesAndColourComeFromTheAnimationAndTheSettings
     EXPECT_EQ(request.endFrame, 8);
     EXPECT_EQ(request.frameStep, 1);
     EXPECT_EQ(request.startFileNumber, 40);
-    request.outputFolder = u"/out";
-    request.frameStep = 3;
-    const std::unique_ptr<MoRenderFrameTask> job = MoMakeRenderJob(request, turn);
-    EXPECT_EQ(job->outputFolder, u"/out");
-    EXPECT_EQ(job->baseName, u"scene_Turn");
-    EXPECT_EQ(job->startFrame, 2);
-    EXPECT_EQ(job->endFrame, 8);
-    EXPECT_EQ(job->frameStep, 3);
-    EXPECT_EQ(job->startFileNumber, 40);
-    EXPECT_EQ(job->currentFrame, 0);
-    EXPECT_EQ(job->framesPerSecond, 24);
-    EXPECT_EQ(job->backgroundColor.toARGB(), 0xFF0A141Eu);
+    EXPECT_EQ(request.background.toARGB(), 0xFF0A141Eu);
 
     // A separator in a name would lead into another folder.
     turn.name = u"a/b";
     EXPECT_EQ(MoRenderBaseName(turn), u"scene_a_b");
     turn.animePack = nullptr;
     EXPECT_EQ(MoRenderBaseName(turn), u"_a_b");
+}
+
+// Each kind, asked for by its settings name with alpha and a loop count,
+// renders through the job made of the request: the files of its kind in the
+// request's folder under its base name (the kind's decisive file among
+// them), an alpha channel where the kind keeps one, the loop count where it
+// plays one, and the animation's rate.
+class RenderRequestJobsTest : public RenderJobScene {};
+
+TEST_F(RenderRequestJobsTest, EachKindWritesItsFilesAndKeepsWhatItKeeps) {
+    struct Row {
+        const char16_t* name;
+        std::set<std::string> files;   // frames 0 and 1, base name B, first file number 0
+        const char* picture;   // null: a movie
+        const char* read;      // Pillow: the mode, a transparent colour, the loop
+    } rows[] = {
+        {u"PNGs", {"B.html", "B_0000.png", "B_0001.png"}, "B_0000.png", "RGBA False None"},
+        {u"AVI", {"B.avi"}, nullptr, nullptr},
+        {u"AVI2", {"B.avi"}, nullptr, nullptr},
+        {u"GIF", {"B.gif", "B_gif.html"}, "B.gif", "P False 0"},
+        {u"APNG", {"B0000.png", "B_png.html"}, "B0000.png", "RGBA False 3"},
+    };
+    turn->settings.fps = 24;
+    MoRenderingSettings settings;
+    settings.addAlphaChanel = true;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(UnicodeString(row.name).ToUtf8());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        settings.outputType = row.name;
+        MoRenderRequest request = MoRenderRequestFor(settings, *turn, MoRenderKind::pngs);
+        request.outputFolder = UnicodeString(folder.string());
+        request.baseName = u"B";
+        request.startFileNumber = 0;
+        request.startFrame = 0;
+        request.endFrame = 1;
+        request.loopCount = 3;
+        ASSERT_FALSE(run(MoMakeRenderJob(request, *turn).release())->failed);
+        EXPECT_EQ(exporttest::filesIn(folder.string()), row.files);
+        const UnicodeString decisive = MoRenderKindOf(request.kind).decisiveFile(request.outputFolder, u"B");
+        EXPECT_EQ(row.files.count(fs::path(decisive.ToUtf8()).filename().string()), 1u) << decisive.ToUtf8();
+        if (!row.picture) {
+            int frames = 0;
+            EXPECT_TRUE(exporttest::ffprobeFrames(file("B.avi"), &frames));
+            EXPECT_EQ(frames, 2);
+            if (request.kind == MoRenderKind::avi2) {
+                EXPECT_EQ(exporttest::parseOpenDml(file("B.avi")).microSecPerFrame, 41666u) << "24 frames a second";
+            }
+            continue;
+        }
+        std::string read;
+        ASSERT_TRUE(qditest::run({"/usr/bin/python3", "-c",
+                                  "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                                  "print(im.mode, 'transparency' in im.info, im.info.get('loop'))",
+                                  file(row.picture)},
+                                 &read));
+        EXPECT_EQ(read, std::string(row.read) + "\n");
+    }
+    turn->settings.fps = 30;
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include "tests/app/export/SheetTestSupport.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 
+#include "app/foundation/MoAtomicFile.h"
 #include "app/foundation/MoOutputFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -257,6 +260,42 @@ TEST_F(SheetFilesOnDisk, FilesThatCannotBeWrittenAreReportedInOrder) {
     EXPECT_EQ(failed[0], missing + u"/hero.png");
     EXPECT_EQ(failed[1], missing + u"/hero.lua");
     EXPECT_FALSE(fs::exists(folder / "no"));
+}
+
+// An export killed while it wrote (where the file system names temporary
+// files from the start) left its temporary file: the next export into that
+// folder removes it before it writes.
+TEST_F(SheetFilesOnDisk, AnExportRemovesWhatAKilledExportLeftInItsFolder) {
+    build(true, 0, 0);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    std::ofstream(folder / MoAtomicFile::temporaryName(int(child), 3)) << "half a sheet";
+    EXPECT_TRUE(MoWriteSheetFiles(UnicodeString(folder.string()), u"hero", 1, *builder).empty());
+    EXPECT_EQ(exporttest::filesIn(folder.string()),
+              (std::set<std::string>{"frame0.png", "frame1.png", "frame2.png", "hero.lua", "hero.png"}));
+}
+
+// The sheet's pixels, in the builder's words, are the image's straight
+// colour and alpha.
+TEST(SheetFilesTest, TheSheetImageHoldsTheColourAndAlphaOfEveryPixel) {
+    const std::unique_ptr<TBitmap> sheet = sheettest::image(3, 2, 1, 0, 3, 2, 0x80204060);
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(MoEncodeSheetPng(*sheet, png));
+    const fs::path path = fs::temp_directory_path() / ("mo-sheet-colour-" + std::to_string(::getpid()) + ".png");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    int width = 0, height = 0;
+    qditest::Bytes rgba;
+    ASSERT_TRUE(qditest::pillowRGBA(path.string(), &width, &height, &rgba));
+    fs::remove(path);
+    ASSERT_EQ(rgba.size(), 3u * 2 * 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const std::uint8_t* p = &rgba[std::size_t(y * 3 + x) * 4];
+            const std::vector<int> got{p[0], p[1], p[2], p[3]};
+            const std::vector<int> want = x == 0 ? std::vector<int>{0, 0, 0, 0} : std::vector<int>{0x20, 0x40, 0x60, 0x80};
+            EXPECT_EQ(got, want) << x << ", " << y;
+        }
 }
 
 }  // namespace

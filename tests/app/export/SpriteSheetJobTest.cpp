@@ -19,7 +19,7 @@ protected:
     // A job of frames 0 to 10 into a builder of that sheet size.
     std::shared_ptr<MoRenderOutcome> runJob(const std::shared_ptr<MoPackedTextureBuilder>& builder, int step = 1) {
         auto* job = makeJob<SpriteSheetFrameHook>();
-        job->frameStep = step;
+        job->request.frameStep = step;
         job->sheetBuilder = builder;
         return run(job);
     }

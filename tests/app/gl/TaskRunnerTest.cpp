@@ -82,6 +82,28 @@ TEST_F(TaskRunnerTest, StopAsksEveryTaskAndRemovesNone) {
     }
 }
 
+// A task whose step lets events run, one of which removes a later task and
+// deletes it (its owner's close): the pass steps what is left and no more.
+TEST_F(TaskRunnerTest, TaskRemovedWhileTheTasksStepIsNotSteppedAfterwards) {
+    auto* later = new JournalTask(journal, "L", 5);
+    later->setAutoDelete(false);
+    struct Remover : MoGLTask {
+        MoGLTask* victim = nullptr;
+        void Execute() override {
+            MoGLTaskRunner::myInst->remove(victim);
+            delete victim;
+            setDone();
+        }
+    };
+    auto* remover = new Remover;
+    remover->victim = later;
+    runner_.Add(remover);
+    runner_.Add(later);
+    runner_.Execute();
+    EXPECT_EQ(journal, (Journal{"~L"}));
+    EXPECT_FALSE(runner_.hasTasks());
+}
+
 TEST(TaskRunnerEndTest, DeletingTheRunnerDeletesQueuedTasksWhateverTheirAutoDelete) {
     Journal journal;
     auto* runner = new MoGLTaskRunner;

@@ -8,6 +8,7 @@
 // left out by design. A number typed into a field is committed when Tab
 // leaves the field. Every form resource is either walked here or named
 // below as no dialog.
+#include "app/editors/toolwindows/TMoSignalEditor.h"
 #include "tests/app/mainwindow/MainFormFixture.h"
 
 #include "app/dialogs/MoMessageDialog.h"
@@ -20,7 +21,6 @@
 #include "app/dialogs/TInputPopBoxDlg.h"
 #include "app/dialogs/TInstanceList.h"
 #include "app/dialogs/TMoConvertDeprecatedFeaturesDialog.h"
-#include "app/dialogs/TMoSignalEditor.h"
 #include "app/dialogs/TMultiAnimationCtrl.h"
 #include "app/dialogs/TProjectOption.h"
 #include "app/dialogs/TProjectOptionPage.h"

@@ -3,9 +3,9 @@
 #include "MainWindowFixture.h"
 
 #include "app/editors/curve/TCurveEditorForm.h"
+#include "app/editors/toolwindows/TMoSignalEditor.h"
 #include "app/mainwindow/TMainFormEvents.h"
 #include "app/mainwindow/TMainFormPanels.h"
-#include "app/dialogs/TMoSignalEditor.h"
 #include "app/shell/GxGuiShell.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Menus.h"

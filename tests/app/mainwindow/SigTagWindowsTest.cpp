@@ -2,9 +2,9 @@
 // window as the program makes them: the Show command toggles the list by
 // window id and the attribute panel's signal button opens it; "EditSequence"
 // and "OpenCellTagOrganizer" run their dialogs and apply OK as one undo step.
+#include "app/editors/toolwindows/TMoSignalEditor.h"
 #include "tests/app/mainwindow/MainFormFixture.h"
 
-#include "app/dialogs/TMoSignalEditor.h"
 #include "app/dialogs/TSequenceEditorDialog.h"
 #include "app/dialogs/TSequenceItemEditorDialog.h"
 #include "app/dialogs/TTagEditor.h"

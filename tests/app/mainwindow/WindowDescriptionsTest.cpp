@@ -10,10 +10,9 @@
 // command, floats and is captured by its own layout record, and selects the
 // current animation when it works on it. A window or pane added to one
 // place and not the others fails here.
+#include "app/commands/MoCommandDispatcher.h"
 #include "app/dialogs/TCellPivotEditor.h"
 #include "app/dialogs/TCellReferenceForm.h"
-#include "app/dialogs/TMoSignalEditor.h"
-#include "app/commands/MoCommandDispatcher.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoToolWindowListeners.h"
@@ -22,6 +21,7 @@
 #include "app/editing/hosts/MoToolWindowHost.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/toolwindows/TMoPreview.h"
+#include "app/editors/toolwindows/TMoSignalEditor.h"
 #include "app/editors/toolwindows/TMoV4UserDataEditor.h"
 #include "app/editors/mesh/TMeshEditor.h"
 #include "app/editors/mesh/TMoManualWeight.h"

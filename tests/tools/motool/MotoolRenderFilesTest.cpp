@@ -34,6 +34,17 @@ protected:
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
+    // render-files of scene/Turn into out as KIND with the options: its exit
+    // status (-1 when it did not exit), what it wrote to standard error.
+    int renderFiles(const fs::path& out, const std::string& kind, const std::string& options, std::string* messages) {
+        const fs::path said = folder / "said.txt", errors = folder / "messages.txt";
+        const std::string command = std::string(MOTOOL_PATH) + " render-files " + scene + " scene/Turn " +
+                                    out.string() + " " + kind + " " + options + " > " + said.string() + " 2> " +
+                                    errors.string();
+        const int status = std::system(command.c_str());
+        *messages = exporttest::readText(errors.string());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     std::string scene = (fs::path(std::getenv("MOTILOOM_TEST_DATA")) / "playback" / "scene" / "scene.mopj").string();
     fs::path folder;
 };
@@ -170,21 +181,46 @@ TEST_F(MotoolRenderFilesTest, ARenderIntoAFullDiskLeavesNothingAndKeepsTheEarlie
         std::ofstream(out / "filler", std::ios::binary) << std::string(left - 4096, 'f');
         std::set<std::string> kept = row.earlier;
         kept.insert("filler");
-        const fs::path messages = folder / "messages.txt";
-        const std::string command = std::string(MOTOOL_PATH) + " render-files " + scene + " scene/Turn " +
-                                    out.string() + " " + row.kind + " --start 0 --end 10 --file-number 0 > /dev/null 2> " +
-                                    messages.string();
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_NE(exporttest::readText(messages.string()).find("cannot write " + (out / row.output).string()),
-                  std::string::npos)
-            << exporttest::readText(messages.string());
+        std::string messages;
+        EXPECT_EQ(renderFiles(out, row.kind, "--start 0 --end 10 --file-number 0", &messages), 1);
+        EXPECT_NE(messages.find("cannot write " + (out / row.output).string()), std::string::npos) << messages;
         EXPECT_EQ(filesIn(out.string()), kept);
         for (const std::string& name : row.earlier)
             EXPECT_TRUE(exporttest::readText((out / name).string()) == "earlier " + name) << name << " is not as it was";
         fs::remove_all(out);
     }
+}
+
+// An animation that cannot take its name (a folder of that name stands
+// there): the run fails with exit 1 naming it, and leaves no page showing
+// what is not there; an earlier page of that name stays as it was.
+TEST_F(MotoolRenderFilesTest, AnAnimationThatCannotBeNamedLeavesNoPage) {
+    struct Row {
+        const char* kind;
+        const char* animation;
+        const char* page;
+    } rows[] = {
+        {"GIF", "scene_Turn.gif", "scene_Turn_gif.html"},
+        {"APNG", "scene_Turn0000.png", "scene_Turn_png.html"},
+    };
+    for (const Row& row : rows)
+        for (const bool earlierPage : {false, true}) {
+            SCOPED_TRACE(std::string(row.kind) + (earlierPage ? " with an earlier page" : ""));
+            const fs::path out = folder / (std::string(row.kind) + (earlierPage ? "-earlier" : ""));
+            fs::create_directories(out / row.animation);
+            std::set<std::string> kept{row.animation};
+            if (earlierPage) {
+                std::ofstream(out / row.page, std::ios::binary) << "earlier";
+                kept.insert(row.page);
+            }
+            std::string messages;
+            EXPECT_EQ(renderFiles(out, row.kind, "--start 0 --end 2 --file-number 0", &messages), 1);
+            EXPECT_NE(messages.find("cannot write " + (out / row.animation).string()), std::string::npos) << messages;
+            EXPECT_EQ(filesIn(out.string()), kept);
+            if (earlierPage) {
+                EXPECT_EQ(exporttest::readText((out / row.page).string()), "earlier");
+            }
+        }
 }
 
 TEST_F(MotoolRenderFilesTest, BadInputEndsWithExit1AndWritesNothing) {

@@ -27,9 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -91,11 +95,11 @@ protected:
     }
     // What a user sets before pressing Output: the folder (typed), the
     // kind, frames 0 to endFrame.
-    void prepare(TRadioButton* kind, int lastFrame) {
+    void prepare(MoRenderKind kind, int lastFrame) {
         dialog->outFilepath->SetFocus();
         dialog->outFilepath->SelectAll();
         MoUiTest::Type(dialog.get(), UnicodeString(output.string()));
-        MoUiTest::Click(kind);
+        MoUiTest::Click(dialog->kindButton(kind));
         dialog->endFrame->SetValue(lastFrame);
     }
     // Render passes until the job has gone, then time for the poll.
@@ -151,7 +155,7 @@ TEST_F(RenderingSettingFrmTest, OpensOnTheAnimationWithTheProjectsSettings) {
         EXPECT_EQ(dialog->NumberBox1->Value(), 128);
         EXPECT_EQ(dialog->NumberBox2->Value(), 96);
         EXPECT_EQ(dialog->outFilepath->Text(), project->getBaseDirectory(MoBaseDirType::exportDir));
-        EXPECT_TRUE(dialog->rbOutAVI->IsChecked());   // a new project's kind
+        EXPECT_TRUE(dialog->kindButton(MoRenderKind::avi)->IsChecked());   // a new project's kind
         EXPECT_FALSE(dialog->BtnStop->Enabled());
         EXPECT_FALSE(dialog->NumberBox_loopcount->Enabled());
         MoUiTest::ProcessEvents(20);
@@ -168,7 +172,7 @@ TEST_F(RenderingSettingFrmTest, OpensOnTheAnimationWithTheProjectsSettings) {
 // Every value of a request, one a line, so that a difference names its field.
 std::string describe(const MoRenderRequest& r) {
     std::ostringstream text;
-    text << "kind " << MoRenderKindName(r.kind).ToUtf8() << "\nfolder " << r.outputFolder.ToUtf8() << "\nbase "
+    text << "kind " << UnicodeString(MoRenderKindOf(r.kind).name).ToUtf8() << "\nfolder " << r.outputFolder.ToUtf8() << "\nbase "
          << r.baseName.ToUtf8() << "\nframes " << r.startFrame << " to " << r.endFrame << " by " << r.frameStep
          << "\nfirst file " << r.startFileNumber << "\nalpha " << r.alpha << "\nbackground "
          << std::hex << r.background.toARGB() << std::dec << "\nsize " << r.width << " x " << r.height
@@ -209,13 +213,13 @@ TEST_F(RenderingSettingFrmTest, OpensWithTheRequestMadeForTheSettingsAndTheAnima
         {"a step, a loop count and a kind chosen at an earlier opening",
          [](MoRenderingSettings& s, MoAnimationSettings&) { s.outputType = u"PNGs"; },
          [&] {
-             MoUiTest::Click(dialog->rbOutAPNG);
+             MoUiTest::Click(dialog->kindButton(MoRenderKind::apng));
              dialog->NumberBox_loopcount->SetValue(5);
              dialog->outInterval->SetValue(3);
          }},
         {"a kind in other letters leaves the one shown",
          [](MoRenderingSettings& s, MoAnimationSettings&) { s.outputType = u"gif"; },
-         [&] { MoUiTest::Click(dialog->rbOutAPNG); }},
+         [&] { MoUiTest::Click(dialog->kindButton(MoRenderKind::apng)); }},
     };
     for (const Row& row : rows) {
         turn->settings = original;
@@ -267,21 +271,21 @@ TEST_F(RenderingSettingFrmTest, SizesFollowTheExpansionsAndKeepTheAspect) {
 
 TEST_F(RenderingSettingFrmTest, GifTakesTheAlphaAwayAndOnlyApngTakesTheLoopCount) {
     inDialog([&] {
-        MoUiTest::Click(dialog->rbOutAPNG);
+        MoUiTest::Click(dialog->kindButton(MoRenderKind::apng));
         EXPECT_TRUE(dialog->NumberBox_loopcount->Enabled());
         dialog->NumberBox_loopcount->SetValue(3);
-        MoUiTest::Click(dialog->rbOutGIF);
+        MoUiTest::Click(dialog->kindButton(MoRenderKind::gif));
         EXPECT_FALSE(dialog->ChkAddAlpha->IsChecked());
         EXPECT_FALSE(dialog->ChkAddAlpha->Enabled());
         EXPECT_FALSE(dialog->NumberBox_loopcount->Enabled());
-        MoUiTest::Click(dialog->rbOutAPNG);
+        MoUiTest::Click(dialog->kindButton(MoRenderKind::apng));
         EXPECT_TRUE(dialog->ChkAddAlpha->Enabled());
     });
     // The APNG plays three times; the GIF is written without it.
-    for (TRadioButton* TRenderingSettingFrm::*kind : {&TRenderingSettingFrm::rbOutAPNG, &TRenderingSettingFrm::rbOutGIF})
+    for (const MoRenderKind kind : {MoRenderKind::apng, MoRenderKind::gif})
         inDialog([&] {
-            prepare(dialog.get()->*kind, 1);
-            if (kind == &TRenderingSettingFrm::rbOutAPNG) dialog->NumberBox_loopcount->SetValue(3);
+            prepare(kind, 1);
+            if (kind == MoRenderKind::apng) dialog->NumberBox_loopcount->SetValue(3);
             MoUiTest::Click(dialog->BtnOK);
             finishJob();
         });
@@ -309,10 +313,10 @@ TEST_F(RenderingSettingFrmTest, GifOfRestoredDefaultsWithAlphaIsDrawnOverTheBack
         output = folder / (alpha ? "kept" : "opaque");
         inDialog([&] {
             MoUiTest::Click(dialog->BtnRestoreFromDefault);
-            EXPECT_TRUE(dialog->rbOutGIF->IsChecked());
+            EXPECT_TRUE(dialog->kindButton(MoRenderKind::gif)->IsChecked());
             EXPECT_EQ(dialog->ChkAddAlpha->IsChecked(), alpha);
             EXPECT_FALSE(dialog->ChkAddAlpha->Enabled());
-            prepare(dialog->rbOutGIF, 0);
+            prepare(MoRenderKind::gif, 0);
             MoUiTest::Click(dialog->BtnOK);
             finishJob();
         });
@@ -348,7 +352,7 @@ TEST_F(RenderingSettingFrmTest, ChecksOfAStartComeInOrderAndLeaveTheInputAsTyped
     for (const Row& row : rows) {
         const std::size_t before = messages.requests().size();
         inDialog([&] {
-            MoUiTest::Click(dialog->rbOutGIF);
+            MoUiTest::Click(dialog->kindButton(MoRenderKind::gif));
             dialog->outFilepath->SetText(UnicodeString(row.typedFolder));
             dialog->BaseFilename->SetText(row.baseName);
             dialog->endFrame->SetValue(3);
@@ -370,15 +374,15 @@ TEST_F(RenderingSettingFrmTest, ChecksOfAStartComeInOrderAndLeaveTheInputAsTyped
 
 TEST_F(RenderingSettingFrmTest, EveryKindRendersClosesAndOpensTheFolderASecondLater) {
     struct Row {
-        TRadioButton* TRenderingSettingFrm::*kind;
+        MoRenderKind kind;
         const char* file;
         bool timeStamp;
     } rows[] = {
-        {&TRenderingSettingFrm::rbOutPngs, "scene_Turn_0003.png", true},
-        {&TRenderingSettingFrm::rbOutAVI, "scene_Turn.avi", false},
-        {&TRenderingSettingFrm::rbOutAVI2, "scene_Turn.avi", false},
-        {&TRenderingSettingFrm::rbOutGIF, "scene_Turn.gif", false},
-        {&TRenderingSettingFrm::rbOutAPNG, "scene_Turn0000.png", false},
+        {MoRenderKind::pngs, "scene_Turn_0003.png", true},
+        {MoRenderKind::avi, "scene_Turn.avi", false},
+        {MoRenderKind::avi2, "scene_Turn.avi", false},
+        {MoRenderKind::gif, "scene_Turn.gif", false},
+        {MoRenderKind::apng, "scene_Turn0000.png", false},
     };
     for (const Row& row : rows) {
         fs::remove_all(output);
@@ -386,7 +390,7 @@ TEST_F(RenderingSettingFrmTest, EveryKindRendersClosesAndOpensTheFolderASecondLa
         opened.clear();
         bool closedByTheJob = false;
         inDialog([&] {
-            prepare(dialog.get()->*row.kind, 3);
+            prepare(row.kind, 3);
             dialog->CheckAddTimeStampFolder->SetIsChecked(row.timeStamp);
             MoUiTest::Click(dialog->BtnOK);
             EXPECT_FALSE(dialog->BtnOK->Enabled());
@@ -420,7 +424,7 @@ TEST_F(RenderingSettingFrmTest, EveryKindRendersClosesAndOpensTheFolderASecondLa
             if (png) {
                 EXPECT_TRUE(exporttest::pngcheckPasses(file, &report)) << report;
             }
-            if (!png || row.kind == &TRenderingSettingFrm::rbOutAPNG) {
+            if (!png || row.kind == MoRenderKind::apng) {
                 exporttest::AnimationInfo animation;
                 ASSERT_TRUE(exporttest::pillowAnimation(file, &animation)) << row.file;
                 EXPECT_EQ(animation.frames, 4) << row.file;
@@ -433,11 +437,55 @@ TEST_F(RenderingSettingFrmTest, EveryKindRendersClosesAndOpensTheFolderASecondLa
     EXPECT_TRUE(project->isModified());
 }
 
+// The GL lock held on a thread of its own, as a long render pass holds it,
+// until released; after a while it lets go by itself, so that what waits
+// for it fails rather than hangs.
+class HeldGLLock {
+public:
+    HeldGLLock()
+        : thread_([this] {
+              MoGLContextLock::Take();
+              std::unique_lock<std::mutex> lock(mutex_);
+              held_ = true;
+              changed_.notify_all();
+              timedOut_ = !changed_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+              lock.unlock();
+              MoGLContextLock::Release();
+          }) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    ~HeldGLLock() { release(); }
+    void release() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            released_ = true;
+            changed_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+    // Whether it let go before it was released.
+    bool timedOut() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return timedOut_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, released_ = false, timedOut_ = false;
+    std::thread thread_;
+};
+
+// The progress shown and Abort asked for while a render pass holds the GL
+// lock: neither waits for it.
 TEST_F(RenderingSettingFrmTest, ProgressEnterAndAbort) {
+    const MoGLLockMade made;
     inDialog([&] {
-        prepare(dialog->rbOutAVI, 10);
+        prepare(MoRenderKind::avi, 10);
         MoUiTest::Click(dialog->BtnOK);
         for (int pass = 0; pass < 3; ++pass) gGLViewManager->RenderView(0, false);
+        HeldGLLock pass;
         MoUiTest::ProcessEvents(40);
         EXPECT_EQ(dialog->progressLabel->Text(), u"3/10");
         EXPECT_EQ(dialog->ProgressBar1->Value(), 27);
@@ -445,6 +493,8 @@ TEST_F(RenderingSettingFrmTest, ProgressEnterAndAbort) {
         MoUiTest::KeyPress(dialog.get(), vkReturn);
         EXPECT_EQ(MoGLTaskRunner::myInst->hasTasks(), true);
         MoUiTest::Click(dialog->BtnStop);
+        EXPECT_FALSE(pass.timedOut()) << "the dialog waited for the render pass";
+        pass.release();
         finishJob();
         EXPECT_EQ(dialog->ModalResult(), mrNone) << "Abort keeps the dialog open";
         EXPECT_TRUE(dialog->BtnOK->Enabled());
@@ -459,7 +509,7 @@ TEST_F(RenderingSettingFrmTest, ProgressEnterAndAbort) {
 
 TEST_F(RenderingSettingFrmTest, EscapeDuringARenderClosesTheDialogAndTheJobRunsOn) {
     inDialog([&] {
-        prepare(dialog->rbOutPngs, 5);
+        prepare(MoRenderKind::pngs, 5);
         MoUiTest::Click(dialog->BtnOK);
         gGLViewManager->RenderView(0, false);
         MoUiTest::KeyPress(dialog.get(), vkEscape);
@@ -474,7 +524,7 @@ TEST_F(RenderingSettingFrmTest, EscapeDuringARenderClosesTheDialogAndTheJobRunsO
 
 TEST_F(RenderingSettingFrmTest, JobThatCannotWriteIsReportedAndTheDialogStaysOpen) {
     inDialog([&] {
-        prepare(dialog->rbOutAVI, 3);
+        prepare(MoRenderKind::avi, 3);
         MoUiTest::Click(dialog->BtnOK);
         // The folder goes after the checks: a file takes its place.
         fs::remove_all(output);
@@ -491,7 +541,7 @@ TEST_F(RenderingSettingFrmTest, JobThatCannotWriteIsReportedAndTheDialogStaysOpe
 TEST_F(RenderingSettingFrmTest, AviThatReachesItsLargestSizeWarns) {
     moimglib::AVIRecorder::setFileSizeLimit(moimglib::AVIRecorder::kHeaderSize + 8 + 2 * (8 + 128 * 96 * 4 + 16));
     inDialog([&] {
-        prepare(dialog->rbOutAVI, 10);
+        prepare(MoRenderKind::avi, 10);
         MoUiTest::Click(dialog->BtnOK);
         finishJob();
     });
@@ -508,7 +558,7 @@ TEST_F(RenderingSettingFrmTest, AnimationNamedDotDotRendersInsideTheChosenFolder
     fs::create_directories(output);
     const std::set<std::string> parentBefore = filesIn(folder.string());
     inDialog([&] {
-        prepare(dialog->rbOutPngs, 1);
+        prepare(MoRenderKind::pngs, 1);
         dialog->CheckAddAnimeNameFolder->SetIsChecked(true);
         MoUiTest::Click(dialog->BtnOK);
         finishJob();
@@ -533,10 +583,10 @@ TEST_F(RenderingSettingFrmTest, DefaultsAppliedComeBackFromTheOptionsFile) {
     ASSERT_NE(gOptions, nullptr);
     project->setRenderingSettings(MoRenderingSettings());
     inDialog([&] {
-        EXPECT_TRUE(dialog->rbOutAVI->IsChecked());
+        EXPECT_TRUE(dialog->kindButton(MoRenderKind::avi)->IsChecked());
         MoUiTest::Click(dialog->BtnRestoreFromDefault);
         EXPECT_EQ(dialog->outFilepath->Text().ToUtf8(), output.string());
-        EXPECT_TRUE(dialog->rbOutAPNG->IsChecked());
+        EXPECT_TRUE(dialog->kindButton(MoRenderKind::apng)->IsChecked());
         EXPECT_EQ(dialog->renderBackground->Fill()->Color(), 0xFF0A141Eu);
         EXPECT_TRUE(dialog->CheckAddAnimeNameFolder->IsChecked());
         EXPECT_TRUE(dialog->CheckAddTimeStampFolder->IsChecked());

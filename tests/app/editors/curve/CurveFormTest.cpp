@@ -75,13 +75,15 @@ TEST_F(CurveForm, TheRedrawTimerRunsOnlyWhileTheWindowShowsOrACallbackWaits) {
     int calls = 0;
     ASSERT_TRUE(form->PostTimerProc([&] { return ++calls == 3; }));
     form->Hide();
-    MoUiTest::ProcessEvents(100);
-    EXPECT_EQ(calls, 3) << "the waiting callback is still called";
+    // Ticks come late on a loaded machine: wait on what they do, not a time.
+    EXPECT_TRUE(MoUiTest::ProcessEventsUntil([&] { return calls == 3 && !form->RedrawTimer->Enabled(); }))
+        << "the waiting callback is still called, then the timer rests";
+    EXPECT_EQ(calls, 3);
     EXPECT_FALSE(form->RedrawTimer->Enabled()) << "ticking for a hidden window";
     form->Show();
     EXPECT_TRUE(form->RedrawTimer->Enabled());
     ASSERT_TRUE(form->PostTimerProc([&] { return ++calls == 4; }));
-    MoUiTest::ProcessEvents(50);
+    EXPECT_TRUE(MoUiTest::ProcessEventsUntil([&] { return calls == 4; }));
     EXPECT_EQ(calls, 4);
 }
 

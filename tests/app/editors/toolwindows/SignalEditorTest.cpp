@@ -3,11 +3,11 @@
 // moves, the row's box toggling the command it shows, a locked part, the
 // placement record.
 
-#include "app/dialogs/TMoSignalEditor.h"
 #include "app/dialogs/TSignalEditDialog.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
+#include "app/editors/toolwindows/TMoSignalEditor.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoSignalAttr.h"
 #include "app/serialization/MoXmlInputArchive.h"

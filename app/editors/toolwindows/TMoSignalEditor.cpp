@@ -1,11 +1,11 @@
-#include "app/dialogs/TMoSignalEditor.h"
+#include "app/editors/toolwindows/TMoSignalEditor.h"
 
 #include "app/dialogs/MoSignalTexts.h"
 #include "app/dialogs/TSignalEditDialog.h"
-#include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
@@ -15,7 +15,6 @@
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Graphics.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
@@ -23,41 +22,17 @@
 #include <memory>
 #include <utility>
 
-MO_DEFINE_CLASS(TMoSignalEditor, MoModelessToolWindow)
+MO_DEFINE_CLASS(TMoSignalEditor, MoToolWindow)
 
 TMoSignalEditor* gSignalEditor = nullptr;
 
 namespace {
 
-constexpr char16_t kShowCommand[] = u"ShowSignalEditor";
-
-
-// The flag set for the scope, as it was afterwards.
-class MoFlagScope {
-public:
-    explicit MoFlagScope(bool& flag) : flag_(flag), previous_(flag) { flag = true; }
-    ~MoFlagScope() { flag_ = previous_; }
-    MoFlagScope(const MoFlagScope&) = delete;
-    MoFlagScope& operator=(const MoFlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
-
-// Once for the run: the controller's lists outlive the windows.
-void registerBeforeChange() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    gController.addBeforeContextChange([](const MoBeforeChangeValue&) {
-        if (gSignalEditor) gSignalEditor->OnBeforeChange();
-    });
-}
+MoToolWindow* signalWindow() { return gSignalEditor; }
 
 }  // namespace
 
-TMoSignalEditor::TMoSignalEditor(TComponent* owner) : MoModelessToolWindow(owner, kShowCommand, Zoom::carried) {
+TMoSignalEditor::TMoSignalEditor(TComponent* owner) : MoToolWindow(owner, u"ShowSignalEditor", Zoom::carried) {
     BindField(u"Background", Background);
     BindField(u"Layout1", Layout1);
     BindField(u"Layout2", Layout2);
@@ -68,11 +43,6 @@ TMoSignalEditor::TMoSignalEditor(TComponent* owner) : MoModelessToolWindow(owner
     BindField(u"ButtonMoveDown", ButtonMoveDown);
     BindField(u"GroupBox1", GroupBox1);
     BindField(u"ListBoxSignal", ListBoxSignal);
-    BindHandler(u"FormShow", &TMoSignalEditor::FormShow);
-    BindHandler(u"FormHide", &TMoSignalEditor::FormHide);
-    BindHandler(u"FormDeactivate", &TMoSignalEditor::FormDeactivate);
-    BindHandler(u"FormClose", &TMoSignalEditor::FormClose);
-    BindHandler(u"FormKeyDown", &TMoSignalEditor::FormKeyDown);
     BindHandler(u"ButtonAddSignalClick", &TMoSignalEditor::ButtonAddSignalClick);
     BindHandler(u"ButtonEditSignalClick", &TMoSignalEditor::ButtonEditSignalClick);
     BindHandler(u"ButtonRemoveSignalClick", &TMoSignalEditor::ButtonRemoveSignalClick);
@@ -86,7 +56,7 @@ TMoSignalEditor::TMoSignalEditor(TComponent* owner) : MoModelessToolWindow(owner
     gSignalEditor = this;
     rebuild();
     ResetWindowSettings();
-    registerBeforeChange();
+    RegisterBeforeChange(&signalWindow);
     MoRegisterHost<&MoControllerHosts::signalEditor>(this);
 }
 
@@ -96,64 +66,27 @@ TMoSignalEditor::~TMoSignalEditor() {
 }
 
 void TMoSignalEditor::rebuild() {
-    MoFlagScope guard(updating);
+    MoScopedValue<bool> guard(&updating, true);
     SetCaption(formatStringTableText(Caption()));
     GroupBox1->SetText(formatStringTableText(GroupBox1->Text()));
     for (TButton* button : {ButtonMoveUp, ButtonMoveDown, ButtonAddSignal, ButtonEditSignal, ButtonRemoveSignal})
         button->SetText(formatStringTableText(button->Text()));
 }
 
-// ---- showing
-
-void TMoSignalEditor::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShiftState) {
-    // Keys count only while the window is shown.
-    if (Visible()) ToolWindowKeyDown(key, keyChar);
-}
-
-// ---- the context
-
-void TMoSignalEditor::OnChangeProject(MoProject* newProject) {
-    project = newProject;
-    animation = nullptr;
-    part = nullptr;
-    time = 0;
-    update();
-}
-
-void TMoSignalEditor::OnChangeAnimation(MoAnime* anime) {
-    if (!(anime && animation && anime->animePack == animation->animePack)) part = nullptr;
-    animation = anime;
-    time = 0;
-    update();
-}
-
-void TMoSignalEditor::OnChangePart(MoPart* newPart) {
-    part = newPart;
-    update();
-}
-
-void TMoSignalEditor::OnChangeTime(int frame) {
-    if (frame == time) return;
-    time = frame;
-    update();
-}
-
-void TMoSignalEditor::OnBeforeChange() { changeValue(); }
-
 // ---- the list
 
 void TMoSignalEditor::update() {
-    MoFlagScope guard(updating);
+    MoScopedValue<bool> guard(&updating, true);
     signalValue.commands.clear();
-    if (!project || !animation || !part) {
+    if (!project_ || !anime_ || !part_) {
         Background->SetEnabled(false);
     } else {
-        Background->SetEnabled(!part->locked);
-        const MoPartAnime* partAnime = animation->anime(part);
+        Background->SetEnabled(!part_->locked);
+        const MoPartAnime* partAnime = anime_->anime(part_);
         const MoAttribute* track = partAnime ? partAnime->getAttribute(MoAttributeKind::SIGN) : nullptr;
-        if (track && track->findKeyframe(time)) track->value(time, &signalValue);
+        if (track && track->findKeyframe(frame_)) track->value(frame_, &signalValue);
     }
-    if (!project) return;
+    if (!project_) return;
 
     const std::vector<MoSignalCommand>& commands = signalValue.commands;
     const int count = static_cast<int>(commands.size());

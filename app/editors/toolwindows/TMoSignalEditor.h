@@ -3,18 +3,15 @@
 // signal key ("SIGN") of the current part exactly at the current frame, one
 // row each with its on/off box. Add, edit (the signal edit dialog), remove,
 // move and the boxes change the shown value and commit it at once as one key
-// edit request, so every change is one undo step. It follows the
-// controller's project, animation, part and frame whether shown or not,
-// hides instead of closing, and lives from the main window's start to its
+// edit request, so every change is one undo step. It follows the editing
+// context as the other key tool windows do (MoToolWindow), carries its
+// layout record's zoom flag, and lives from the main window's start to its
 // end (gSignalEditor).
 
 #include "app/editing/hosts/MoToolWindowHost.h"
+#include "app/editors/toolwindows/MoToolWindow.h"
 #include "app/model/MoSignalAttr.h"
-#include "app/shell/MoModelessToolWindow.h"
 
-class MoAnime;
-class MoPart;
-class MoProject;
 class MoSignalEditorWindowSettings;
 class TButton;
 class TCanvas;
@@ -23,7 +20,7 @@ class TLayout;
 class TListBox;
 class TRectangle;
 
-class TMoSignalEditor : public MoModelessToolWindow, public MoToolWindowHost {
+class TMoSignalEditor : public MoToolWindow, public MoToolWindowHost {
     MO_DECLARE_CLASS(TMoSignalEditor)
 public:
     // ---- MoToolWindowHost
@@ -36,23 +33,12 @@ public:
     explicit TMoSignalEditor(TComponent* owner);
     ~TMoSignalEditor() override;
 
-    // ---- the context, each ending in update()
-    void OnChangeProject(MoProject* project);
-    // The part stays when both animations belong to one pack.
-    void OnChangeAnimation(MoAnime* anime);
-    void OnChangePart(MoPart* part);
-    // Nothing for the frame already shown.
-    void OnChangeTime(int frame);
-    // A pending edit goes to the key it was made for.
-    void OnBeforeChange();
-    void OnUpdate() { update(); }
-
     // ---- placement in a workspace layout (Get- and SetWindowSettings:
     // MoModelessToolWindow; the zoom flag is only carried). Back to hidden at 140, 140, 560 × 240.
     void ResetWindowSettings();
 
     // Reads the key into the shown value and refreshes the rows.
-    void update();
+    void update() override;
     // Sends the shown value as one key edit request when an edit waits.
     void changeValue();
     // The captions from the UI texts.
@@ -73,7 +59,6 @@ public:
     TGroupBox* GroupBox1 = nullptr;
     TListBox* ListBoxSignal = nullptr;
 
-    void FormKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     void ButtonAddSignalClick(TObject* sender);
     void ButtonEditSignalClick(TObject* sender);
     void ButtonRemoveSignalClick(TObject* sender);
@@ -86,16 +71,16 @@ public:
     void ListBoxSignalMouseDown(TObject* sender, TMouseButton button, TShiftState shift, float x, float y);
     void ListBoxSignalPainting(TObject* sender, TCanvas* canvas, const TRectF& rect);
 
+protected:
+    // A pending edit goes to the key it was made for.
+    void OnBeforeChange() override { changeValue(); }
+
 private:
     // Runs the signal edit dialog on the command; true with it edited on OK.
     bool editCommand(MoSignalCommand& command);
     void moveSelected(int step);
     int selectedRow() const;
 
-    MoProject* project = nullptr;
-    MoAnime* animation = nullptr;
-    MoPart* part = nullptr;
-    int time = 0;
     MoSignalAttr signalValue;
     bool updating = false;
     bool changed = false;
