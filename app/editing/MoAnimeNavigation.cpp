@@ -1,12 +1,14 @@
 #include "app/editing/MoAnimeNavigation.h"
 
-#include "app/editing/MoController.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "app/playback/MoPlayerHost.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
 
 #include <vector>
 
@@ -16,9 +18,13 @@ namespace {
 
 MoAnimeDecoder* decoder() { return MoAnimePlayer::instance()->decoder; }
 
+// The editor's current project: the controller is the editor state.
+MoProject* project() { return MoProject::of(MoCurrentProject()); }
+
 // The current animation and frame; false when either is missing.
 bool current(MoAnime** anime, int* frame) {
-    *anime = gController.getAnimation_();
+    const MoProject* p = project();
+    *anime = p ? p->currentAnime_ : nullptr;
     MoAnimeDecoder* d = decoder();
     if (!*anime || !d) return false;
     *frame = static_cast<int>(d->currentFrame);
@@ -29,7 +35,7 @@ bool current(MoAnime** anime, int* frame) {
 bool currentTracks(MoAttributeKind kind, std::vector<const MoAttribute*>* tracks, int* frame) {
     MoAnime* anime;
     if (!current(&anime, frame)) return false;
-    MoPart* part = gController.getPart_();
+    MoPart* part = project()->currentPart_;
     const MoPartAnime* partAnime = part ? anime->anime(part) : nullptr;
     if (!partAnime) return false;
     if (kind == MoAttributeKind::invalid) {
@@ -40,10 +46,11 @@ bool currentTracks(MoAttributeKind kind, std::vector<const MoAttribute*>* tracks
     return true;
 }
 
+// The player's frame, and the editor's time as the player tells it.
 void moveTo(int frame) {
     if (frame == -1) return;
     if (MoAnimeDecoder* d = decoder()) d->currentFrame = static_cast<float>(frame);
-    gController.SetCurrentTime(frame);
+    MoGetPlayerHost().SetCurrentTime(frame);
 }
 
 } // namespace

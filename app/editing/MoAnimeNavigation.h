@@ -1,7 +1,10 @@
 #pragma once
 // Moves the editor's current frame to the neighbouring label or key of the
-// current animation and toggles playback. The draw-call statistic of the
-// layout canvas, in the same namespace, is the player's (MoDrawCallStats.h).
+// current animation and toggles playback. It reads the current animation and
+// part of the editor state's project and tells the editor the new frame
+// through the player's host, as the player does: the controller asks it
+// about labels. The draw-call statistic of the layout canvas, in the same
+// namespace, is the player's (MoDrawCallStats.h).
 
 #include "app/foundation/MoAttributeKind.h"
 #include "app/playback/MoDrawCallStats.h"

@@ -82,11 +82,14 @@ void broadcastFrame(int frame) {
 
 } // namespace
 
-MoController::MoController() : playerHost_(std::make_unique<MoControllerPlayerHost>()) {
+MoController::MoController()
+    : playerHost_(std::make_unique<MoControllerPlayerHost>([this](int frame) { SetCurrentTime(frame); })) {
     MoSetEditorStateSource(this);
+    MoSetCaptionTitleSink(this);
 }
 
 MoController::~MoController() {
+    if (MoGetCaptionTitleSink() == this) MoSetCaptionTitleSink(nullptr);
     if (MoGetEditorStateSource() == this) MoSetEditorStateSource(nullptr);
     delete project;
     project = nullptr;

@@ -5,6 +5,7 @@
 // MoGetControllerHosts) and refresh the commands that depend on it. It is
 // also the editor state that the libraries below it read.
 
+#include "app/editing/MoViewUpdater.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/selection/MoFrameControlSelection.h"
@@ -48,10 +49,10 @@ using MoBeforeChangeList = std::vector<MoBeforeChangeCallback>;
 
 class MoPartPredicate;
 
-class MoController : private MoEditorStateSource {
+class MoController : private MoEditorStateSource, private MoCaptionTitleSink {
 public:
-    // Registers the controller's view sink with the undo layer and installs
-    // the controller as the editor state.
+    // Makes the player host; installs the controller as the editor state and
+    // as the caption sink of the view updater.
     MoController();
     virtual ~MoController();
     MoController(const MoController&) = delete;
@@ -124,7 +125,7 @@ public:
 
     // ---- window services ----
     // The document part of the main window caption (modified mark and name).
-    void SetCaptionTitle(const UnicodeString& text);
+    void SetCaptionTitle(const UnicodeString& text) override;
     void UpdateMainFormCaption();
     const UnicodeString& captionTitle() const { return captionTitle_; }
     void SaveWindowLayout(int slot, const UnicodeString& name);

@@ -1,6 +1,5 @@
 #include "app/editing/MoControllerPlayerHost.h"
 
-#include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/editing/hosts/MoPreviewHost.h"
@@ -8,7 +7,8 @@
 
 #include <utility>
 
-MoControllerPlayerHost::MoControllerPlayerHost() : previous_(MoSetPlayerHost(this)) {}
+MoControllerPlayerHost::MoControllerPlayerHost(TimeSetter setCurrentTime)
+    : setCurrentTime_(std::move(setCurrentTime)), previous_(MoSetPlayerHost(this)) {}
 
 MoControllerPlayerHost::~MoControllerPlayerHost() {
     if (&MoGetPlayerHost() == this) MoSetPlayerHost(previous_);
@@ -26,7 +26,7 @@ void MoControllerPlayerHost::SetPlayingFrame(int frame) {
     if (MoTimelineHost* timeline = MoGetControllerHosts().timeline) timeline->setPlayingFrame(frame);
 }
 
-void MoControllerPlayerHost::SetCurrentTime(int frame) { gController.SetCurrentTime(frame); }
+void MoControllerPlayerHost::SetCurrentTime(int frame) { setCurrentTime_(frame); }
 
 bool MoControllerPlayerHost::CurveEditor_PostTimerProc(std::function<bool()> callback) {
     MoCurveEditorHost* curves = MoGetControllerHosts().curveEditor;

@@ -2,13 +2,17 @@
 // The player host of the editor: it passes what the player reports to the
 // controller and to the windows registered in MoGetControllerHosts(), and
 // answers for the preview window while one is registered. The controller
-// makes it, and it installs itself while it lives.
+// makes it, handing it its own time setter, and it installs itself while it
+// lives.
 
 #include "app/playback/MoPlayerHost.h"
 
+#include <functional>
+
 class MoControllerPlayerHost final : public MoPlayerHost {
 public:
-    MoControllerPlayerHost();
+    using TimeSetter = std::function<void(int frame)>;
+    explicit MoControllerPlayerHost(TimeSetter setCurrentTime);
     ~MoControllerPlayerHost() override;
     MoControllerPlayerHost(const MoControllerPlayerHost&) = delete;
     MoControllerPlayerHost& operator=(const MoControllerPlayerHost&) = delete;
@@ -26,5 +30,6 @@ public:
     void requestPreviewRedraw() override;
 
 private:
+    TimeSetter setCurrentTime_;
     MoPlayerHost* previous_ = nullptr;
 };

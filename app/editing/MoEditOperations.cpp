@@ -1,12 +1,12 @@
 #include "app/editing/MoEditOperations.h"
 
-#include "app/editing/MoController.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/globalundo/MoExecuteCommand.h"
 #include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnimePack.h"
 #include "app/project/MoProject.h"
+#include "app/serialization/MoCurrentProject.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"
 
@@ -39,7 +39,8 @@ MoEditOperations::MoEditOperations() {
 
 MoEditOperations::~MoEditOperations() = default;
 
-MoProject* MoEditOperations::getProject_() { return gController.getProject(); }
+// The controller is the editor state: its project is the current one.
+MoProject* MoEditOperations::getProject_() { return MoProject::of(MoCurrentProject()); }
 
 void MoEditOperations::clearResizeAnimationRequests() {
     animationRequests.clear();

@@ -3,7 +3,7 @@
 // of the open project: each operation builds undo commands and hands them,
 // with the document they change, to executeCommand.
 
-#include "app/editing/MoKeyEditRequest.h"
+#include "app/editing/MoKeyValueOperation.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/geometry/MoVector.h"
@@ -27,6 +27,7 @@ class MoCellMap;
 class MoDocumentBase;
 class MoEffectFile;
 class MoKeyOptimizerParams;
+struct MoKeyEditRequest;
 struct MoCellmapReferenceChange;
 class MoCellMapTexture;
 struct MoAnimationLengthScalerParams;

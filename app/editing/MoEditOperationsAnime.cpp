@@ -7,19 +7,14 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFileUsageQueries.h"
 #include "app/editing/MoPartOperations.h"
-#include "app/editing/MoViewUpdater.h"
 #include "app/editing/hosts/MoCellListHost.h"
-#include "app/editing/hosts/MoLayoutHost.h"
 #include "app/editing/hosts/MoPreviewHost.h"
-#include "app/editing/hosts/MoTimelineHost.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAnimeUndo.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeUndo.h"
-#include "app/model/MoCell.h"
-#include "app/model/MoCellMap.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPartAnime.h"
@@ -145,18 +140,6 @@ void MoEditOperations::ChangeAnimationSortMode(MoSortMode mode) { changeSetting(
 void MoEditOperations::ChangeAnimationBGImageFront(MoBgImageSettings settings) { changeBgImage(0, settings); }
 
 void MoEditOperations::ChangeAnimationBGImageBack(MoBgImageSettings settings) { changeBgImage(1, settings); }
-
-void MoEditOperations::ChangeAnimationSetupmode(bool setup) {
-    MoProject* project = requireProject();
-    if (!project || project->setupMode_ == setup) return;
-    project->setupMode_ = setup;
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.layout) hosts.layout->rebuild(gController.getAnimation_());
-    if (MoCellMap* cellMap = project->currentCellMap_)
-        for (MoCell* cell : cellMap->cellList)
-            if (cell->ismesh) MoViewUpdater::UpdateCell(cell, true);
-    if (hosts.timeline) hosts.timeline->rebuild(gController.getAnimation_());
-}
 
 // ---- labels and guidelines ----
 

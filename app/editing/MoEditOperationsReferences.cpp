@@ -2,6 +2,7 @@
 // re-linking of instance parts after a project was opened, and the deferred
 // interpolation change of the timeline selection.
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/MoKeyEditRequest.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"

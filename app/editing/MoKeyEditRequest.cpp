@@ -21,7 +21,6 @@
 #include "app/model/MoDeformAttr.h"
 #include "app/model/MoEffectAttr.h"
 #include "app/model/MoInstanceAttr.h"
-#include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
@@ -333,23 +332,6 @@ MoKeyEditRequest MoValueKeyRequest(MoAttributeKind kind, MoKeyEditValue value) {
     request.valueMerge = assignKeyValue;
     request.value = value;
     return request;
-}
-
-void assignKeyValue(MoKeyValue* result, const MoKeyValue*, const MoKeyValue* requested) { *result = *requested; }
-
-void addKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested) {
-    *result = *oldValue;
-    *result += *requested;
-}
-
-void multiplyKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested) {
-    *result = *oldValue;
-    *result *= *requested;
-}
-
-void divideKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested) {
-    *result = *oldValue;
-    *result /= *requested;
 }
 
 void addKeyAtFrame(MoPart* part, int frame, const MoKeyEditRequest& request) {

@@ -4,13 +4,13 @@
 // A plain value record filled on the stack and handed to
 // MoEditOperations::applyKeyEditRequest.
 
+#include "app/editing/MoKeyValueOperation.h"
 #include "app/foundation/MoAttributeKind.h"
 
 #include <cstdint>
 #include <vector>
 
 class MoAttribute;
-class MoKeyValue;
 class MoKeyframe;
 class MoPart;
 struct MoKeyEditRequest;
@@ -38,10 +38,6 @@ public:
 
 // Called first at every visited (part, frame).
 using MoKeyEditFrameAction = void (*)(MoPart* part, int frame, const MoKeyEditRequest& request);
-
-// Leaves in result (on entry a copy of oldValue) oldValue merged with the
-// requested value.
-using MoKeyValueOperation = void (*)(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested);
 
 // The value of a request: bool, int or float held directly; any other value
 // type as a pointer to a value owned by the caller. Read it as the value type
@@ -142,13 +138,6 @@ void setKeyValueFromRequest(MoPartAnime* partAnime, int frame, const MoKeyEditRe
 // Adds delta to every key of the kind of the part and its earlier siblings
 // in the current animation. The flag has no effect.
 void setPartAttributeKey(MoAttributeKind kind, float delta, bool flag, MoPart* part);
-
-// Value operations: result = requested, old + requested, old * requested,
-// old / requested.
-void assignKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested);
-void addKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested);
-void multiplyKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested);
-void divideKeyValue(MoKeyValue* result, const MoKeyValue* oldValue, const MoKeyValue* requested);
 
 // Frame actions: add or delete the key of the request's first kind.
 void addKeyAtFrame(MoPart* part, int frame, const MoKeyEditRequest& request);

@@ -1,11 +1,10 @@
 #include "app/editing/MoViewUpdater.h"
 
-#include "app/editing/MoController.h"
+#include "app/editing/MoAnimeNavigation.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"
 #include "app/editing/hosts/MoCellListHost.h"
 #include "app/editing/hosts/MoCurveEditorHost.h"
-#include "app/editing/hosts/MoLayoutHost.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoPreviewHost.h"
 #include "app/editing/hosts/MoSourceListHost.h"
@@ -13,11 +12,11 @@
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoPath.h"
-#include "app/model/MoAnime.h"
-#include "app/editing/MoAnimeNavigation.h"
-#include "app/project/MoProject.h"
-#include "app/model/MoTag.h"
 #include "app/foundation/MoShellHost.h"
+#include "app/model/MoAnime.h"
+#include "app/model/MoTag.h"
+#include "app/project/MoProject.h"
+#include "app/serialization/MoEditorState.h"
 
 namespace {
 
@@ -167,7 +166,17 @@ constexpr const char16_t* kPartAddCommands[] = {
     u"ReturnTopParentAnime",
 };
 
+MoCaptionTitleSink* gCaptionTitleSink = nullptr;
+
+void setCaptionTitle(const UnicodeString& text) {
+    if (gCaptionTitleSink) gCaptionTitleSink->SetCaptionTitle(text);
+}
+
 } // namespace
+
+MoCaptionTitleSink* MoSetCaptionTitleSink(MoCaptionTitleSink* sink) { return std::exchange(gCaptionTitleSink, sink); }
+
+MoCaptionTitleSink* MoGetCaptionTitleSink() { return gCaptionTitleSink; }
 
 void MoViewUpdater::UpdateSelectionDisplay() {
     if (MoAttributePanelHost* panel = MoGetControllerHosts().attributePanel) panel->updateSelectionDisplay();
@@ -175,11 +184,11 @@ void MoViewUpdater::UpdateSelectionDisplay() {
 
 void MoViewUpdater::UpdateProjectModified(MoProject* project) {
     if (!project) {
-        gController.SetCaptionTitle(UnicodeString());
+        setCaptionTitle(UnicodeString());
         return;
     }
     const bool modified = project->modified || project->hasModifiedResource();
-    gController.SetCaptionTitle((modified ? u"* " : u"") + MoPath::getFilenameWithoutExtension(project->path));
+    setCaptionTitle((modified ? u"* " : u"") + MoPath::getFilenameWithoutExtension(project->path));
     if (MoSourceListHost* sources = MoGetControllerHosts().sourceList) {
         sources->updateAllItemStates();
         sources->updatePaneCaption(modified);
@@ -200,38 +209,6 @@ void MoViewUpdater::UpdateEffectFile(MoEffectFile* file) {
 
 void MoViewUpdater::UpdateObject(MoProjectItem* item) {
     if (MoSourceListHost* sources = MoGetControllerHosts().sourceList) sources->updateObjectItem(item);
-}
-
-void MoViewUpdater::UpdatePart(MoPart* part) {
-    if (!part) return;
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (MoTimelineHost* timeline = hosts.timeline) {
-        timeline->updatePart(part);
-        timeline->redrawPartTreeRow(part);
-        timeline->redrawPartChartRow(part);
-        timeline->repaintTree();
-        timeline->repaintChart();
-    }
-    if (part != gController.getPart_()) return;
-    if (hosts.attributePanel) hosts.attributePanel->changePart(part);
-    if (hosts.curveEditor) hosts.curveEditor->updatePart(part);
-    if (hosts.layout) hosts.layout->onPartUpdate(part);
-}
-
-void MoViewUpdater::UpdateProject(MoProject* project) {
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.attributePanel) hosts.attributePanel->rebuild(project);
-    if (hosts.sourceList) hosts.sourceList->rebuild(project, false);
-    if (hosts.cellList) hosts.cellList->rebuild(project ? project->currentCellMap_ : nullptr);
-    if (hosts.curveEditor) hosts.curveEditor->rebuild(project);
-    if (project) {
-        gController.SetCurrentAnime(project->currentAnime_);
-        gController.SetCurrentPart(project->currentPart_, MoAttributeKind::invalid, false);
-        gController.SetCurrentAttribute(project->currentAttribute_, false, true);
-    }
-    gController.SetCurrentTime(gController.getTime_());
-    UpdateVer4Display(project);
-    UpdateProjectModified(project);
 }
 
 void MoViewUpdater::onChartSelectionChange(const std::set<std::pair<int, int>>&,
@@ -260,19 +237,14 @@ void MoViewUpdater::UpdateCellTagList(const std::vector<MoTag>& tags) {
     if (MoCellListHost* cells = MoGetControllerHosts().cellList) cells->updateTagFilter(tags);
 }
 
-void MoViewUpdater::UpdateLayuotSelection() {
-    MoLayoutHost* layout = MoGetControllerHosts().layout;
-    if (!layout) return;
-    std::vector<MoPart*> parts;
-    gController.GetSelectedParts(parts, false);
-    layout->selectParts(parts);
-}
-
+// The controller calls it from its setters: it reads the editor state, which
+// the controller is.
 void MoViewUpdater::UpdateSetupMode() {
-    const bool animationMode = !gController.IsModeSetup();
-    const MoProject* project = gController.getProject();
+    const MoEditorStateSource& editor = MoEditorState();
+    const bool animationMode = !editor.isModeSetup();
+    const MoProject* project = MoProject::of(editor.currentProject());
     const bool projectOpen = project != nullptr;
-    const MoAnime* anime = gController.getAnimation_();
+    const MoAnime* anime = projectOpen ? project->currentAnime_ : nullptr;
     const bool sequencePlayback = projectOpen && anime && anime->isSequenceAnime;
 
     const bool playable = animationMode && projectOpen;
@@ -287,7 +259,7 @@ void MoViewUpdater::UpdateSetupMode() {
     setEnabled(kAnimationModeCommands, animationMode && !sequencePlayback);
     setEnabled(kEditableAnimationCommands, !sequencePlayback);
     if (sequencePlayback) setEnabled(kPartAddCommands, false);
-    if (MoGetShellHost()) MoGetShellHost()->SetCommandChecked(u"LoToggleSetupMode", gController.IsModeSetup());
+    if (MoGetShellHost()) MoGetShellHost()->SetCommandChecked(u"LoToggleSetupMode", !animationMode);
 
     if (MoTimelineHost* timeline = MoGetControllerHosts().timeline) {
         using Control = MoTimelineHost::Control;

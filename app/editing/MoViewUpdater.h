@@ -3,8 +3,13 @@
 // object: code that changed the model calls the operation for what changed,
 // and every view concerned is refreshed in a fixed order. It also writes the
 // command states that follow setup mode and sequence playback.
+// The controller's setters call it: what they call reads the editor state and
+// writes the caption through the sink the controller installs. The part,
+// project and canvas-selection updates go through the controller itself
+// (MoViewUpdaterContext.cpp).
 
 #include "app/foundation/MoAttributeKind.h"
+#include "platform/rtl/UnicodeString.h"
 
 #include <set>
 #include <utility>
@@ -16,6 +21,20 @@ class MoPart;
 class MoProject;
 class MoProjectItem;
 class MoTag;
+
+// Where UpdateProjectModified writes the document part of the main window's
+// caption: the controller installs itself while it lives; without a sink the
+// caption is left as it is.
+class MoCaptionTitleSink {
+public:
+    virtual ~MoCaptionTitleSink() = default;
+    // The modified mark and the project name, or the empty text.
+    virtual void SetCaptionTitle(const UnicodeString& text) = 0;
+};
+// Installs the sink (not owned; null removes it); returns the previous one.
+MoCaptionTitleSink* MoSetCaptionTitleSink(MoCaptionTitleSink* sink);
+// The installed sink, or null.
+MoCaptionTitleSink* MoGetCaptionTitleSink();
 
 class MoViewUpdater {
 public:

@@ -1,6 +1,7 @@
 // What the player reports reaches the editor through the controller's
-// player host: the timeline, the curve editor and the main window's queue
-// when they are registered, the preview window's flags while it exists.
+// player host: the controller's time, the timeline, the curve editor and the
+// main window's queue when they are registered, the preview window's flags
+// while it exists.
 #include "MoFakePreviewWindow.h"
 
 #include "app/editing/MoControllerHosts.h"
@@ -25,6 +26,10 @@ public:
         calls.push_back(std::string("onPlayStop(") + (showFrame ? "true," : "false,") + std::to_string(frame) + ")");
     }
     void setPlayingFrame(int frame) override { calls.push_back("setPlayingFrame(" + std::to_string(frame) + ")"); }
+    int lastFrame() const override { return 100; }
+    void setCurrentFrame(int frame, bool, bool) override {
+        calls.push_back("setCurrentFrame(" + std::to_string(frame) + ")");
+    }
     std::vector<std::string> calls;
 };
 
@@ -70,7 +75,10 @@ TEST(MoControllerPlayerHost, TheControllerInstallsItAndItTellsTheRegisteredWindo
     host.OnPlayStart();
     host.SetPlayingFrame(4);
     host.OnPlayStop(true, 4);
-    EXPECT_EQ(timeline.calls, (std::vector<std::string>{"onPlayStart", "setPlayingFrame(4)", "onPlayStop(true,4)"}));
+    // The controller's time, which moves the timeline to the frame.
+    host.SetCurrentTime(6);
+    EXPECT_EQ(timeline.calls, (std::vector<std::string>{"onPlayStart", "setPlayingFrame(4)", "onPlayStop(true,4)",
+                                                       "setCurrentFrame(6)"}));
     EXPECT_TRUE(host.CurveEditor_PostTimerProc([] { return true; }));
     EXPECT_TRUE(curves.timer);
     host.CurveEditor_SetCurrent(7);

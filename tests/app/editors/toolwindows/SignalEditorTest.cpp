@@ -6,6 +6,7 @@
 #include "app/dialogs/TSignalEditDialog.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/editing/MoKeyEditRequest.h"
 #include "app/editors/toolwindows/TMoSignalEditor.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoSignalAttr.h"
