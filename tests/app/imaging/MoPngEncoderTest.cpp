@@ -6,7 +6,9 @@
 // what is no picture. What it
 // holds beside the picture stays small whatever the picture's size, goes
 // when the encoding or its workspace does, and a picture whose memory runs
-// out fails alone.
+// out fails alone. The files written through libpng decode likewise, with
+// the settings their users fix.
+#include "app/imaging/MoLibpngWriter.h"
 #include "app/imaging/MoPngEncoder.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 #include "tests/platform/rtl/MoAllocationProbe.h"
@@ -321,6 +323,40 @@ TEST(MoPngEncoder, RefusesWhatIsNoPicture) {
                                  file));
         EXPECT_TRUE(file.empty());
     }
+}
+
+// Paeth on every row and zlib at level 9 (its header's level bits 3), RGBA
+// or RGB; false, and the caller told, when a row is not given or the bytes
+// are refused.
+TEST(MoLibpngWriter, FilesDecodeToThePixelsGivenPaethAtLevelNine) {
+    const Picture p = picture(97, 40, 12);
+    const MoLibpngRows rows = [&p](std::int32_t y) { return &p.rgba[std::size_t(y) * p.pitch]; };
+    for (const bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha ? "with alpha" : "opaque");
+        Bytes file;
+        ASSERT_TRUE(MoWritePngThroughLibpng(p.width, p.height, alpha, rows, [&file](const std::uint8_t* data, std::size_t size) {
+            file.insert(file.end(), data, data + size);
+            return true;
+        }));
+        int width = 0, height = 0, colourType = -1;
+        Bytes got;
+        ASSERT_TRUE(libpngRGBA(file, &width, &height, &got));
+        EXPECT_TRUE(got == expected(p, alpha));
+        std::set<int> filters;
+        inspect(file, &colourType, &filters);
+        EXPECT_EQ(colourType, alpha ? 6 : 2);
+        EXPECT_EQ(filters, std::set<int>{4});
+        const std::size_t idat = std::string(file.begin(), file.end()).find("IDAT");
+        ASSERT_NE(idat, std::string::npos);
+        EXPECT_EQ(file[idat + 5] >> 6, 3);
+    }
+    std::size_t taken = 0;
+    const MoLibpngBytes count = [&taken](const std::uint8_t*, std::size_t size) { return (taken += size) > 0; };
+    EXPECT_FALSE(MoWritePngThroughLibpng(p.width, p.height, true,
+                                         [&](std::int32_t y) { return y == 20 ? nullptr : rows(y); }, count));
+    EXPECT_FALSE(MoWritePngThroughLibpng(p.width, p.height, true, rows,
+                                         [](const std::uint8_t*, std::size_t) { return false; }));
+    EXPECT_FALSE(MoWritePngThroughLibpng(0, p.height, true, rows, count));
 }
 
 // Runs f on a thread of its own: one that never encoded before.
