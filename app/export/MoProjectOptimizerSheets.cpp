@@ -4,16 +4,14 @@
 
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoPath.h"
+#include "app/imaging/MoLibpngWriter.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
 #include "platform/bitmap/Bitmap.h"
 #include "platform/rtl/MoAtomicFile.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
 #include <new>
 
@@ -339,46 +337,6 @@ void CopyBitmap(TBitmap& dst, TBitmap& src, int left, int top, int right, int bo
     dst.Unmap(to);
 }
 
-namespace {
-
-void writeToFile(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<MoAtomicFile*>(png_get_io_ptr(png))->write(data, length);
-}
-
-void flushNothing(png_structp) {}
-
-struct PngWrite {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngWrite() {
-        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-    }
-};
-
-// The library's part of SavePng, on rows already laid out as R, G, B, A.
-bool encodePng(MoAtomicFile& file, int width, int height, std::vector<png_bytep>& rows) {
-    PngWrite s;
-    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!s.png) return false;
-    s.info = png_create_info_struct(s.png);
-    if (!s.info) return false;
-    if (setjmp(png_jmpbuf(s.png))) return false;
-    png_set_write_fn(s.png, &file, writeToFile, flushNothing);
-    png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(s.png, 0, PNG_FILTER_PAETH);
-    png_write_info(s.png, s.info);
-    png_set_compression_strategy(s.png, 0);
-    png_set_compression_method(s.png, 8);
-    png_set_compression_level(s.png, 9);
-    png_set_compression_buffer_size(s.png, 1048576);
-    png_write_image(s.png, rows.data());
-    png_write_end(s.png, s.info);
-    return true;
-}
-
-}  // namespace
-
 bool SavePng(const UnicodeString& path, TBitmap& bitmap) {
     const int width = bitmap.Width(), height = bitmap.Height();
     if (width <= 0 || height <= 0) return false;
@@ -386,7 +344,7 @@ bool SavePng(const UnicodeString& path, TBitmap& bitmap) {
     if (!bitmap.Map(TMapAccess::Read, data)) return false;
     const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
     std::vector<std::uint8_t> pixels;
-    std::vector<png_bytep> rows;
+    std::vector<const std::uint8_t*> rows;
     try {
         pixels.assign(rowBytes * static_cast<std::size_t>(height), 0);
         rows.resize(static_cast<std::size_t>(height));
@@ -410,7 +368,13 @@ bool SavePng(const UnicodeString& path, TBitmap& bitmap) {
         MoLogId_(MoLogLevel::error, u"ErrorFileCreateFailed", {MoPath::toMessagePath(path)});
         return false;
     }
-    if (!encodePng(file, width, height, rows) || file.errorCode() != 0 || !file.commit()) {
+    const bool written = MoWritePngThroughLibpng(
+        width, height, true, [&rows](std::int32_t y) { return rows[static_cast<std::size_t>(y)]; },
+        [&file](const std::uint8_t* bytes, std::size_t size) {
+            file.write(bytes, size);
+            return file.errorCode() == 0;
+        });
+    if (!written || file.errorCode() != 0 || !file.commit()) {
         file.abandon();
         MoLogId_(MoLogLevel::error, u"ErrorFileCreateFailed", {MoPath::toMessagePath(path)});
         return false;

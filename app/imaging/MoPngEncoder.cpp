@@ -17,16 +17,31 @@
 
 namespace {
 
-// The filtered rows are deflated band by band in one stream. ISA-L at
-// level 1 makes one probe for each match: it codes the long runs of an
-// empty ground about as tightly as a deeper search and ten times faster,
-// but misses many matches of a busy picture, which zlib at level 4 packs a
-// third smaller, near the size of libpng's defaults. A band is tried by
-// ISA-L within room for this many to one; one that outgrows it is deflated
-// by zlib from its start instead (only the try is lost), and so are the
-// bands after it, until one packs that tightly again.
-constexpr std::size_t kPngSparseRatio = 256;
+// The filtered rows are deflated band by band in one stream, each band by
+// the deflater its residuals call for, told as they are filtered: no band
+// is deflated twice. ISA-L at level 1 makes one probe a match; within a
+// short window it codes the runs of a ground of one colour, empty or
+// opaque, specks and all, as tightly as zlib, and residuals that seldom
+// repeat (noise, grain, what nothing shrinks) as tightly or better, ten to
+// thirty times faster. zlib at level 4 packs the repeats of a drawn
+// picture (edges, shapes, text, textures) a third smaller than ISA-L, near
+// the size of libpng's defaults. A deflater goes on from band to band and
+// closes its blocks only where the other takes over.
 constexpr int kPngDeepLevel = 4;
+// ISA-L's window, as a power of two: 32 bytes, short of the row above in
+// all but the narrowest pictures, so that a run is coded as repeats of the
+// byte before (a longer reach finds the rows above first, whose distances
+// cost more than the runs they copy, and repeats of noise that cost more
+// than its bytes).
+constexpr std::uint16_t kPngFastWindowBits = 5;
+// ISA-L takes a band when at most one residual in this many is not zero
+// (a flat or sparse band: what zlib would save on its specks is a few
+// bytes), or when fewer than half of them are zero (a noisy or
+// incompressible band: few repeats for either deflater to find).
+constexpr std::size_t kPngSparse = 1024;
+// The file is reserved at first for a frame of mostly empty ground that
+// packs this many to one.
+constexpr std::size_t kPngFirstGuess = 256;
 // Filtered bytes deflated at a time: whole rows, one at least.
 constexpr std::size_t kPngBand = std::size_t(128) << 10;
 // Deflated bytes taken from the stream at a time.
@@ -38,7 +53,7 @@ constexpr std::size_t kPngChunkData = std::size_t(1) << 20;
 constexpr std::size_t kPngKept = std::size_t(1) << 20;
 // A row's residual weights add up in 32 bits.
 constexpr std::int32_t kPngWidest = std::int32_t(1) << 22;
-// Deflate's window: what a band that changes deflater is given of the one
+// Deflate's window: what a band that changes to zlib is given of the one
 // before.
 constexpr std::size_t kPngHistory = 32768;
 
@@ -177,30 +192,40 @@ PngFilter pngChooseFilter(const std::uint8_t* __restrict cur, const std::uint8_t
 }
 
 // One row as the file holds it: the filter type, then the filtered bytes.
-void pngFilterRow(const std::uint8_t* __restrict cur, const std::uint8_t* __restrict prev, std::size_t bytes,
-                  std::size_t bpp, std::uint8_t* __restrict out) {
+// Gives the number of residuals that are not zero.
+std::size_t pngFilterRow(const std::uint8_t* __restrict cur, const std::uint8_t* __restrict prev, std::size_t bytes,
+                         std::size_t bpp, std::uint8_t* __restrict out) {
     unsigned weight = 0;
     const PngFilter filter = pngChooseFilter(cur, prev, bytes, bpp, weight);
     *out++ = filter;
     if (weight == 0) {
         std::memset(out, 0, bytes);
-        return;
+        return 0;
     }
     switch (filter) {
-    case pngNone: std::memcpy(out, cur, bytes); return;
+    case pngNone: std::memcpy(out, cur, bytes); break;
     case pngSub:
         std::memcpy(out, cur, bpp);
         for (std::size_t i = bpp; i < bytes; ++i) out[i] = std::uint8_t(cur[i] - cur[i - bpp]);
-        return;
+        break;
     case pngUp:
         for (std::size_t i = 0; i < bytes; ++i) out[i] = std::uint8_t(cur[i] - prev[i]);
-        return;
+        break;
     case pngPaeth:
         for (std::size_t i = 0; i < bpp; ++i) out[i] = std::uint8_t(cur[i] - prev[i]);
         for (std::size_t i = bpp; i < bytes; ++i)
             out[i] = std::uint8_t(cur[i] - pngPaethPredictor(cur[i - bpp], prev[i], prev[i - bpp]));
-        return;
+        break;
     }
+    std::size_t zeros = 0;
+    for (std::size_t i = 0; i < bytes; ++i) zeros += out[i] == 0;
+    return bytes - zeros;
+}
+
+// Whether ISA-L takes a band of this many residuals, nonzero of them not
+// zero: a flat or sparse band, or a noisy or incompressible one.
+bool pngFastBand(std::size_t residuals, std::size_t nonzero) {
+    return nonzero * kPngSparse <= residuals || 2 * nonzero > residuals;
 }
 
 // ISA-L's vector code leaves the upper halves of the AVX registers in use,
@@ -245,7 +270,6 @@ class PngIdat {
 public:
     explicit PngIdat(std::vector<std::uint8_t>& file) : file_(file) {}
     void add(const std::uint8_t* data, std::size_t size) {
-        added_ += size;
         while (size > 0) {
             if (open_ == 0) {
                 open_ = file_.size();
@@ -268,15 +292,12 @@ public:
         pngPut32(file_, crc_);
         open_ = 0;
     }
-    // Bytes added so far.
-    std::size_t added() const { return added_; }
 
 private:
     static constexpr std::uint8_t kType[4] = {'I', 'D', 'A', 'T'};
     std::vector<std::uint8_t>& file_;
     std::size_t open_ = 0;   // where the open chunk starts; 0 while none is (the signature comes first)
     std::uint32_t crc_ = 0;
-    std::size_t added_ = 0;
 };
 
 struct PngShape {
@@ -285,54 +306,57 @@ struct PngShape {
     std::size_t bpp, rowBytes;   // bytes a pixel and a row of the file, the filter type not counted
 };
 
-enum class PngDeflated { done, missed, failed };
+// What a deflater does after the bytes it is given: nothing more (they
+// may stay in it until the next), close its blocks, byte aligned, so that
+// the other may go on (sync), or end the stream.
+enum class PngFlush { none, sync, finish };
 
-// Runs ISA-L over a band, its deflated bytes into the chunks when they take
-// no more than room bytes (missed, and nothing added, when they would). A
-// band before the last ends byte aligned, its blocks closed, so that the
-// next may go to the other deflater.
-PngDeflated pngDeflateFast(MoPngWorkspace::Part& part, const std::uint8_t* band, std::size_t size, bool last,
-                           std::size_t room, PngIdat& idat) {
+// Runs ISA-L over size bytes, all it gives into the chunks.
+bool pngDeflateFast(MoPngWorkspace::Part& part, const std::uint8_t* data, std::size_t size, PngFlush flush,
+                    PngIdat& idat) {
     isal_zstream& stream = part.fast;
-    stream.next_in = const_cast<std::uint8_t*>(band);
+    stream.next_in = const_cast<std::uint8_t*>(data);
     stream.avail_in = std::uint32_t(size);
-    stream.end_of_stream = last ? 1 : 0;
-    stream.flush = last ? NO_FLUSH : SYNC_FLUSH;
-    std::uint8_t* out = part.output.get(std::max(room, kPngOutput));
-    stream.next_out = out;
-    stream.avail_out = std::uint32_t(room);
-    const int result = isal_deflate(&stream);
-    pngAfterIsal();
-    if (result != COMP_OK) return PngDeflated::failed;
-    // Through: all of the band taken, and room left unused behind its end.
-    if (stream.avail_in > 0 || stream.avail_out == 0 ||
-        stream.internal_state.state != (last ? ZSTATE_END : ZSTATE_NEW_HDR))
-        return PngDeflated::missed;
-    idat.add(out, room - stream.avail_out);
-    return PngDeflated::done;
+    stream.end_of_stream = flush == PngFlush::finish ? 1 : 0;
+    stream.flush = flush == PngFlush::sync ? SYNC_FLUSH : NO_FLUSH;
+    std::uint8_t* out = part.output.get(kPngOutput);
+    const auto through = [&stream, flush] {
+        const std::uint32_t state = stream.internal_state.state;
+        return stream.avail_in == 0 && (flush == PngFlush::none || state == ZSTATE_END ||
+                                        (flush == PngFlush::sync && state == ZSTATE_NEW_HDR));
+    };
+    do {
+        const std::uint32_t left = stream.avail_in;
+        stream.next_out = out;
+        stream.avail_out = std::uint32_t(kPngOutput);
+        const int result = isal_deflate(&stream);
+        pngAfterIsal();
+        if (result != COMP_OK) return false;
+        const std::size_t made = kPngOutput - stream.avail_out;
+        if (made == 0 && stream.avail_in == left && !through()) return false;   // no way forward
+        idat.add(out, made);
+    } while (!through());
+    return true;
 }
 
-// Runs zlib over a band, all its deflated bytes into the chunks; a band
-// before the last ends byte aligned as above.
-PngDeflated pngDeflateDeep(MoPngWorkspace::Part& part, const std::uint8_t* band, std::size_t size, bool last,
-                           PngIdat& idat) {
+// Runs zlib over size bytes, all it gives into the chunks.
+bool pngDeflateDeep(MoPngWorkspace::Part& part, const std::uint8_t* data, std::size_t size, PngFlush flush,
+                    PngIdat& idat) {
     z_stream& stream = part.deep;
-    stream.next_in = const_cast<std::uint8_t*>(band);
+    stream.next_in = const_cast<std::uint8_t*>(data);
     stream.avail_in = uInt(size);
+    const int mode = flush == PngFlush::finish ? Z_FINISH : flush == PngFlush::sync ? Z_SYNC_FLUSH : Z_NO_FLUSH;
     std::uint8_t* out = part.output.get(kPngOutput);
     int result;
     do {
         stream.next_out = out;
         stream.avail_out = uInt(kPngOutput);
-        result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-        if (result == Z_STREAM_ERROR) return PngDeflated::failed;
+        result = deflate(&stream, mode);
+        if (result == Z_STREAM_ERROR) return false;
         idat.add(out, kPngOutput - stream.avail_out);
     } while (stream.avail_out == 0);
-    return stream.avail_in == 0 && (!last || result == Z_STREAM_END) ? PngDeflated::done : PngDeflated::failed;
+    return stream.avail_in == 0 && (flush != PngFlush::finish || result == Z_STREAM_END);
 }
-
-// The deflate window's worth of the band before, or nothing for the first.
-std::size_t pngHistory(std::size_t beforeSize) { return std::min(beforeSize, kPngHistory); }
 
 // zlib taking over after ISA-L's bands, or at the first.
 bool pngStartDeep(MoPngWorkspace::Part& part, const std::uint8_t* before, std::size_t beforeSize) {
@@ -343,15 +367,28 @@ bool pngStartDeep(MoPngWorkspace::Part& part, const std::uint8_t* before, std::s
     } else if (deflateReset(&stream) != Z_OK) {
         return false;
     }
-    const std::size_t history = pngHistory(beforeSize);
+    const std::size_t history = std::min(beforeSize, kPngHistory);
     return history == 0 || deflateSetDictionary(&stream, before + beforeSize - history, uInt(history)) == Z_OK;
 }
 
-// ISA-L taking over after zlib's bands.
+// ISA-L at the start of the stream, its window short.
+void pngFirstFast(MoPngWorkspace::Part& part) {
+    isal_zstream& stream = part.fast;
+    std::memset(&stream, 0, sizeof stream);
+    isal_deflate_init(&stream);
+    stream.level = 1;
+    stream.level_buf = part.fastLevel.get();
+    stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
+    stream.gzip_flag = IGZIP_DEFLATE;
+    stream.hist_bits = kPngFastWindowBits;
+}
+
+// ISA-L taking over after zlib's bands: its window's worth of the band
+// before.
 bool pngStartFast(MoPngWorkspace::Part& part, const std::uint8_t* before, std::size_t beforeSize) {
     isal_zstream& stream = part.fast;
     isal_deflate_reset(&stream);
-    const std::size_t history = pngHistory(beforeSize);
+    const std::size_t history = std::min(beforeSize, std::size_t(1) << kPngFastWindowBits);
     const int result =
         isal_deflate_set_dict(&stream, const_cast<std::uint8_t*>(before + beforeSize - history), std::uint32_t(history));
     pngAfterIsal();
@@ -371,7 +408,7 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
     std::uint8_t* packed = given + 2 * pixelBytes;
     std::uint8_t* const bands[2] = {part.bands[0].get(bandRows * stride), part.bands[1].get(bandRows * stride)};
 
-    file.reserve(std::min(stride * height / kPngSparseRatio, kPngChunkData) + 64);
+    file.reserve(std::min(stride * height / kPngFirstGuess, kPngChunkData) + 64);
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     file.insert(file.end(), signature, signature + 8);
     std::uint8_t header[13] = {};
@@ -388,21 +425,15 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
     PngIdat idat(file);
     static const std::uint8_t zlibHeader[2] = {0x78, 0x01};
     idat.add(zlibHeader, 2);
-    isal_zstream& fast = part.fast;
-    std::memset(&fast, 0, sizeof fast);
-    isal_deflate_init(&fast);
-    fast.level = 1;
-    fast.level_buf = part.fastLevel.get();
-    fast.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
-    fast.gzip_flag = IGZIP_DEFLATE;
+    pngFirstFast(part);
     std::uint32_t adler = 1;
 
     const std::uint8_t* prev = nullptr;
     std::size_t beforeSize = 0;
-    bool deep = false;   // the band before went to zlib
+    bool deep = false;   // the bands before went to zlib, not ISA-L
     for (std::size_t y = 0, k = 0; y < height; ++k) {
         std::uint8_t* band = bands[k & 1];
-        std::size_t size = 0;
+        std::size_t size = 0, nonzero = 0;
         for (const std::size_t end = std::min(height, y + bandRows); y < end; ++y, size += stride) {
             const std::uint8_t* cur = rows(std::int32_t(y), given + (y & 1) * pixelBytes);
             if (!cur) return false;
@@ -415,28 +446,26 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
                 }
                 cur = rgb;
             }
-            pngFilterRow(cur, prev, shape.rowBytes, shape.bpp, band + size);
+            nonzero += pngFilterRow(cur, prev, shape.rowBytes, shape.bpp, band + size);
             prev = cur;
         }
         adler = isal_adler32(adler, band, size);
         pngAfterIsal();
         const bool last = y == height;
         const std::uint8_t* before = bands[(k + 1) & 1];
-        const std::size_t room = size / kPngSparseRatio;
-        PngDeflated deflated = PngDeflated::missed;
-        if (!deep && room > 0) deflated = pngDeflateFast(part, band, size, last, room, idat);
-        if (deflated == PngDeflated::missed) {
-            if (!deep && !pngStartDeep(part, before, beforeSize)) return false;
-            deep = true;
-            const std::size_t start = idat.added();
-            deflated = pngDeflateDeep(part, band, size, last, idat);
-            // Sparse again: the next band is tried by ISA-L.
-            if (deflated == PngDeflated::done && !last && idat.added() - start <= room) {
-                if (!pngStartFast(part, band, size)) return false;
-                deep = false;
-            }
+        const bool toDeep = !pngFastBand(size - size / stride, nonzero);
+        const auto run = [&](const std::uint8_t* data, std::size_t bytes, PngFlush flush) {
+            return deep ? pngDeflateDeep(part, data, bytes, flush, idat) : pngDeflateFast(part, data, bytes, flush, idat);
+        };
+        if (toDeep != deep) {
+            // The deflater of the bands before closes its blocks, and the
+            // other goes on with their history.
+            if (k > 0 && !run(band, 0, PngFlush::sync)) return false;
+            if (!(toDeep ? pngStartDeep(part, before, beforeSize) : pngStartFast(part, before, beforeSize)))
+                return false;
+            deep = toDeep;
         }
-        if (deflated != PngDeflated::done) return false;
+        if (!run(band, size, last ? PngFlush::finish : PngFlush::none)) return false;
         beforeSize = size;
     }
     const std::uint8_t trailer[4] = {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8),

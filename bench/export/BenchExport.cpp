@@ -1,12 +1,13 @@
 // Rendering an animation to files: 300 frames of 640 x 480 (1200 textured
 // parts that turn, move and fade over each other), and of 1280 x 720 with
 // one part, through the render jobs of each kind with alpha kept (GIF over
-// its background), pass by pass off screen as the render thread runs them,
+// its background; the second's PNG sequence over it too), pass by pass off screen as the render thread runs them,
 // in frames per second. Beside them: the render alone (the jobs' floor: draw
 // and read back, no output; once into the one buffer that stays in the
 // cache, once into four buffers in turn, as a job that hands each frame to
 // its workers must), and the peers writing the same frames from a
-// raw file (ffmpeg: a PNG sequence of either scene; for the first an
+// raw file (ffmpeg: a PNG sequence of either scene, the second's opaque
+// too; for the first an
 // uncompressed AVI and a GIF through palettegen and paletteuse; apngasm
 // assembling an APNG of the PNG frames, zlib as ours), each including the
 // start of its process. bytes_per_frame are the PNG files' mean size;
@@ -14,7 +15,8 @@
 // added_MiB the memory a run added to the process at its peak.
 // BM_EncodePng encodes one frame at a time on one core, ours beside the
 // way the frames were written before and the libraries it could stand on;
-// BM_EncodeLargePng a 4096 x 4096 picture with ours.
+// BM_EncodeLargePng 4096 x 4096 pictures with ours, BM_FfmpegLargePng the
+// same with ffmpeg.
 // mean_error is the mean RGB distance of a GIF's frames (ours, ffmpeg's) and
 // of pngquant's 256-colour frames from the opaque source frames.
 
@@ -54,6 +56,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,12 +132,11 @@ struct Scene {
         gGLViewManager->OpenView(0);
         MoGLTaskRunner::myInst = new MoGLTaskRunner;
         gGLViewManager->RenderView(0, true);   // sets GL up and uploads the texture
-        // The frames of both scenes with alpha; the first one's opaque too
-        // (the GIF peers).
+        // The frames of both scenes with alpha and opaque (the GIF peers,
+        // the opaque PNG sequence).
         for (int scene = 1; scene >= 0; --scene) {
             show(scene);
             for (const bool opaque : {false, true}) {
-                if (opaque && scene == 1) continue;
                 std::ofstream out(raw(opaque, scene), std::ios::binary);
                 auto* job = new RawFramesJob(&out);
                 fill(*job, opaque);
@@ -259,12 +261,15 @@ BENCHMARK(BM_RenderAlone)
     ->UseRealTime()
     ->Iterations(2);
 
-// Args: the kind (0 PNG sequence, 1 GIF, 2 APNG, 3 AVI 1.0, 4 AVI 2.0), the scene.
+// Args: the kind (0 PNG sequence, 1 GIF, 2 APNG, 3 AVI 1.0, 4 AVI 2.0), the
+// scene, 1 for opaque frames over the background (the PNG sequence).
 void BM_RenderJob(benchmark::State& state) {
     const int kind = int(state.range(0));
+    const bool opaque = kind == 1 || state.range(2) == 1;
     static const char* const names[] = {"PNG sequence", "GIF", "APNG", "AVI", "AVI 2.0"};
     gScene->show(int(state.range(1)));
-    state.SetLabel(std::string(names[kind]) + ", " + kScenes[state.range(1)].label);
+    state.SetLabel(std::string(names[kind]) + ", " + kScenes[state.range(1)].label +
+                   (kind != 1 && opaque ? ", opaque" : ""));
     ProcessorTime processor;
     bench::AddedMemory memory;
     for (auto _ : state) {
@@ -280,7 +285,7 @@ void BM_RenderJob(benchmark::State& state) {
             preview->request.kind = kind == 1 ? MoRenderKind::gif : kind == 2 ? MoRenderKind::apng : MoRenderKind::pngs;
             job = preview;
         }
-        gScene->fill(*job, kind == 1);
+        gScene->fill(*job, opaque);
         memory.start();
         state.ResumeTiming();
         processor.start();
@@ -297,7 +302,8 @@ void BM_RenderJob(benchmark::State& state) {
 }
 // Beside BM_RenderAlone of the same scene, in the same run.
 BENCHMARK(BM_RenderJob)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {0}})
+    ->Args({0, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
@@ -309,13 +315,15 @@ std::string ffmpegInput(bool opaque, int scene = 0) {
 }
 
 // Args: 0 PNG sequence, 1 GIF, 3 AVI (as BM_RenderJob); the scene (the PNG
-// sequence of both, the others of the first).
+// sequence of both, the others of the first); 1 for the opaque frames of
+// the PNG sequence, written as RGB as ours are.
 void BM_Ffmpeg(benchmark::State& state) {
     const int kind = int(state.range(0)), scene = int(state.range(1));
+    const bool opaque = state.range(2) == 1;
     std::string command;
     if (kind == 0) {
-        state.SetLabel(std::string("PNG sequence, ") + kScenes[scene].label);
-        command = ffmpegInput(false, scene) + gScene->out("F_%04d.png");
+        state.SetLabel(std::string("PNG sequence, ") + kScenes[scene].label + (opaque ? ", opaque" : ""));
+        command = ffmpegInput(opaque, scene) + (opaque ? "-pix_fmt rgb24 " : "") + gScene->out("F_%04d.png");
     } else if (kind == 1) {
         state.SetLabel("GIF");
         command = ffmpegInput(true) + "-filter_complex \"[0:v]split[a][b];[a]palettegen[p];[b][p]paletteuse\" " +
@@ -338,10 +346,11 @@ void BM_Ffmpeg(benchmark::State& state) {
     if (kind == 0) state.counters["bytes_per_frame"] = double(gScene->outputBytes(".png")) / kFrames;
 }
 BENCHMARK(BM_Ffmpeg)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({3, 0})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 0})
+    ->Args({3, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
@@ -485,7 +494,7 @@ bool ours(const std::uint8_t* rgba, int width, int height, bool alpha, std::vect
 
 // Args: the encoder (0 ours, 1 as before, 2 libpng fast, 3 libspng fastest,
 // 4 libdeflate alone, 5 ISA-L alone), the frames (0 and 1 the scenes with
-// alpha, 2 the first scene opaque).
+// alpha, 2 and 3 the same opaque).
 void BM_EncodePng(benchmark::State& state) {
     using Encoder = bool (*)(const std::uint8_t*, int, int, bool, std::vector<std::uint8_t>&);
     static const Encoder encoders[] = {encode::ours,        encode::qtSave,          encode::libpngFast,
@@ -497,8 +506,8 @@ void BM_EncodePng(benchmark::State& state) {
                                         "libdeflate alone, level 1, raw frame",
                                         "ISA-L alone, level 0, raw frame"};
     const int who = int(state.range(0)), frames = int(state.range(1));
-    const int scene = frames == 1 ? 1 : 0;
-    const bool alpha = frames != 2;
+    const int scene = frames % 2;
+    const bool alpha = frames < 2;
     const int width = kScenes[scene].width, height = kScenes[scene].height;
     state.SetLabel(std::string(names[who]) + ", " + kScenes[scene].label + (alpha ? "" : ", opaque"));
     const std::size_t frameBytes = std::size_t(width) * std::size_t(height) * 4;
@@ -523,34 +532,64 @@ void BM_EncodePng(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate);
     state.counters["bytes"] = double(bytes) / double(std::max<std::size_t>(encoded, 1));
 }
-BENCHMARK(BM_EncodePng)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EncodePng)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A 4096 x 4096 picture encoded by ours on one core: flat red without alpha
-// (arg 0), or the first scene's frames tiled over it with alpha (arg 1).
-// added_MiB is what the encoding holds beside the picture at its peak, the
-// file it makes included.
-void BM_EncodeLargePng(benchmark::State& state) {
-    constexpr int kSide = 4096;
-    const bool tiled = state.range(0) == 1;
-    state.SetLabel(tiled ? "4096x4096, the 640x480 frames tiled, alpha" : "4096x4096, flat red, opaque");
+// The 4096 x 4096 pictures: flat red without alpha (0), the first scene's
+// frames tiled over it with alpha (1), a shading with grain in its low four
+// bits, as a photograph has, without alpha (2), and random bytes without
+// alpha (3); empty when the frames cannot be read.
+constexpr int kSide = 4096;
+const char* const kLargeLabels[] = {"4096x4096, flat red, opaque", "4096x4096, the 640x480 frames tiled, alpha",
+                                    "4096x4096, a shading with grain, opaque", "4096x4096, random bytes, opaque"};
+
+std::vector<std::uint8_t> largePicture(int kind) {
     std::vector<std::uint8_t> picture(std::size_t(kSide) * kSide * 4);
-    if (tiled) {
+    // Every bit of it random: the low bits of a 32-bit congruential
+    // generator repeat within a row, and deflate finds them.
+    std::mt19937 next(20260131);
+    if (kind == 1) {
         std::vector<std::uint8_t> frame(kFrameBytes);
         std::ifstream in(gScene->raw(false), std::ios::binary);
         int tile = 0;
         for (int top = 0; top < kSide; top += kHeight)
             for (int left = 0; left < kSide; left += kWidth, ++tile) {
                 in.seekg(std::streamoff(kFrameBytes) * std::streamoff(tile * 4));
-                if (!in.read(reinterpret_cast<char*>(frame.data()), std::streamsize(kFrameBytes))) {
-                    state.SkipWithError("no frames to tile");
-                    return;
-                }
+                if (!in.read(reinterpret_cast<char*>(frame.data()), std::streamsize(kFrameBytes))) return {};
                 for (int y = 0; y < kHeight && top + y < kSide; ++y)
                     std::memcpy(&picture[(std::size_t(top + y) * kSide + std::size_t(left)) * 4],
                                 &frame[std::size_t(y) * kWidth * 4], std::size_t(std::min(kWidth, kSide - left)) * 4);
             }
+    } else if (kind == 2) {
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                std::uint8_t* px = &picture[(std::size_t(y) * kSide + std::size_t(x)) * 4];
+                const std::uint32_t grain = next();
+                px[0] = std::uint8_t(std::min(255, x / 17 + int(grain & 15)));
+                px[1] = std::uint8_t(std::min(255, y / 17 + int((grain >> 4) & 15)));
+                px[2] = std::uint8_t(std::min(255, (x + y) / 34 + int((grain >> 8) & 15)));
+                px[3] = 255;
+            }
+    } else if (kind == 3) {
+        for (std::size_t p = 0; p < picture.size(); p += 4) {
+            const std::uint32_t bytes = next();
+            std::memcpy(&picture[p], &bytes, 4);
+        }
     } else {
         for (std::size_t p = 0; p < picture.size(); p += 4) picture[p] = 255, picture[p + 3] = 255;
+    }
+    return picture;
+}
+
+// Ours on one core, by the arg's picture. added_MiB is what the encoding
+// holds beside the picture at its peak, the file it makes included.
+void BM_EncodeLargePng(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const bool alpha = kind == 1;
+    state.SetLabel(kLargeLabels[kind]);
+    const std::vector<std::uint8_t> picture = largePicture(kind);
+    if (picture.empty()) {
+        state.SkipWithError("no frames to tile");
+        return;
     }
     bench::AddedMemory memory;
     std::size_t bytes = 0;
@@ -559,7 +598,7 @@ void BM_EncodeLargePng(benchmark::State& state) {
         std::vector<std::uint8_t> file;
         memory.start();
         state.ResumeTiming();
-        if (!MoEncodePng(picture.data(), kSide, kSide, std::size_t(kSide) * 4, tiled, file))
+        if (!MoEncodePng(picture.data(), kSide, kSide, std::size_t(kSide) * 4, alpha, file))
             state.SkipWithError("not encoded");
         state.PauseTiming();
         memory.stop();
@@ -572,7 +611,36 @@ void BM_EncodeLargePng(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
     memory.count(state);
 }
-BENCHMARK(BM_EncodeLargePng)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EncodeLargePng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ffmpeg writing the same picture from a raw file as a PNG of the same
+// channels, its process's start and the read of the file included.
+void BM_FfmpegLargePng(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const bool alpha = kind == 1;
+    state.SetLabel(kLargeLabels[kind]);
+    const std::vector<std::uint8_t> picture = largePicture(kind);
+    const std::string raw = (gScene->folder / "large.rgba").string(), file = gScene->out("large.png");
+    {
+        std::ofstream out(raw, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
+        if (picture.empty() || !out) {
+            state.SkipWithError("no picture to write");
+            return;
+        }
+    }
+    const std::string command = "ffmpeg -v error -y -f rawvideo -pix_fmt rgba -s " + std::to_string(kSide) + "x" +
+                                std::to_string(kSide) + " -i " + raw + " -pix_fmt " + (alpha ? "rgba " : "rgb24 ") +
+                                file;
+    gScene->clearOutput();
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("ffmpeg failed");
+    state.counters["MP_per_s"] = benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6,
+                                                    benchmark::Counter::kIsRate);
+    state.counters["bytes"] = double(fs::file_size(file));
+    fs::remove(raw);
+}
+BENCHMARK(BM_FfmpegLargePng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The mean RGB distance of decoded frames from the opaque source frames.
 double meanError(const std::string& decodedRaw, int step) {

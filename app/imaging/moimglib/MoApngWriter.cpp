@@ -1,5 +1,6 @@
 #include "app/imaging/moimglib/MoApngWriter.h"
 
+#include "app/imaging/MoLibpngWriter.h"
 #include "app/imaging/moimglib/MoFramePipeline.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/QdiFileStream.h"
@@ -7,11 +8,9 @@
 #include "platform/rtl/UnicodeString.h"
 #include "platform/bitmap/Bitmap.h"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -272,76 +271,33 @@ struct PreparedApngFrame {
     std::vector<std::vector<std::uint8_t>> idat;
 };
 
-void apngw_error_fn(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
-void apngw_write_fn(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void apngw_flush_fn(png_structp) {}
-
-struct PngWriteState {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngWriteState()
-    {
-        if (png)
-            png_destroy_write_struct(&png, info ? &info : nullptr);
-    }
-};
-
 // Encodes the pair as a PNG file image; false on any library failure.
 bool apngw_save_png_sub(const ImagePair& pair, bool withAlpha, std::vector<std::uint8_t>& file)
 {
     const int width = img_x_size(pair.image), height = img_y_size(pair.image);
-    std::vector<std::vector<png_byte>> rows;
+    std::vector<std::uint8_t> row;
     try {
-        rows.assign(std::size_t(height), std::vector<png_byte>(4 * std::size_t(width)));
+        row.resize(4 * std::size_t(width));
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // Rows in the file's order: R, G, B and, with alpha, A.
-    for (int y = 0; y < height; ++y) {
+    // Each row in the file's order, R, G, B, A, the alpha only with it.
+    const auto rows = [&](std::int32_t y) {
         const std::uint8_t* colour = img_y_adr(pair.image, y);
         const std::uint8_t* alpha = withAlpha && pair.alpha ? img_y_adr(pair.alpha, y) : nullptr;
-        png_byte* out = rows[std::size_t(y)].data();
-        for (int x = 0; x < width; ++x) {
-            *out++ = colour[3 * x + 2];
-            *out++ = colour[3 * x + 1];
-            *out++ = colour[3 * x];
-            if (withAlpha)
-                *out++ = alpha ? alpha[x] : 255;
+        std::uint8_t* out = row.data();
+        for (int x = 0; x < width; ++x, out += 4) {
+            out[0] = colour[3 * x + 2];
+            out[1] = colour[3 * x + 1];
+            out[2] = colour[3 * x];
+            out[3] = alpha ? alpha[x] : 255;
         }
-    }
-    PngWriteState s;
-    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, apngw_error_fn, nullptr);
-    if (!s.png)
-        return false;
-    s.info = png_create_info_struct(s.png);
-    if (!s.info)
-        return false;
-    if (setjmp(png_jmpbuf(s.png)))
-        return false;
-    png_set_write_fn(s.png, &file, apngw_write_fn, apngw_flush_fn);
-    png_set_IHDR(s.png, s.info, png_uint_32(width), png_uint_32(height), 8,
-                 withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(s.png, 0, PNG_FILTER_PAETH);
-    png_write_info(s.png, s.info);
-    png_set_compression_strategy(s.png, 0);
-    png_set_compression_method(s.png, 8);
-    png_set_compression_level(s.png, 9);
-    png_set_compression_buffer_size(s.png, 1048576);
-    png_set_compression_mem_level(s.png, 8);
-    png_set_compression_window_bits(s.png, 15);
-    for (int y = 0; y < height; ++y) {
-        png_bytep row = rows[std::size_t(y)].data();
-        png_write_rows(s.png, &row, 1);
-    }
-    png_write_end(s.png, nullptr);
-    return true;
+        return static_cast<const std::uint8_t*>(row.data());
+    };
+    return MoWritePngThroughLibpng(width, height, withAlpha, rows, [&file](const std::uint8_t* data, std::size_t size) {
+        file.insert(file.end(), data, data + size);
+        return true;
+    });
 }
 
 // Reads the file image back chunk by chunk, checking lengths and CRCs, and

@@ -1,6 +1,7 @@
 #include "app/imaging/qdimg/QdiImage.h"
 
 #include "app/imaging/qdimg/QdiError.h"
+#include "platform/rtl/IOUtils.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -436,18 +437,6 @@ namespace {
 std::mutex gTempDirMutex;
 std::string gTempDir;
 
-std::string systemTempRoot()
-{
-    const char* env = std::getenv("TMPDIR");
-    if (env && *env && std::strlen(env) < 196 && is_dir_exist(env))
-        return env;
-    for (const char* candidate : {"/private/var/tmp", "/private/tmp", "/var/tmp", "/tmp", "./"}) {
-        if (is_dir_exist(candidate))
-            return candidate;
-    }
-    return {};
-}
-
 bool isPrivateDir(const std::string& path)
 {
     struct stat st {};
@@ -459,14 +448,15 @@ bool isPrivateDir(const std::string& path)
 
 // The library's temporary folder is private to this process and user: a
 // fixed, shared folder in a world-writable place could be taken over by
-// another user. It is made with mkdtemp (mode 0700) and made anew when an
+// another user. It is made with mkdtemp (mode 0700) in the system's
+// temporary folder, the program's (TMPDIR, or /tmp), and made anew when an
 // earlier user of it removed it.
 bool make_temp_dir(char* buffer)
 {
     buffer[0] = 0;
     std::lock_guard lock(gTempDirMutex);
     if (gTempDir.empty() || !isPrivateDir(gTempDir)) {
-        std::string root = systemTempRoot();
+        std::string root = TPath::GetTempPath().ToUtf8();
         if (root.empty())
             return false;
         if (root.back() != '/')

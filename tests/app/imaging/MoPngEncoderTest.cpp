@@ -2,10 +2,13 @@
 // in libpng, in the program's own decoder, in Pillow and in ImageMagick, to
 // exactly the pixels it was given (straight alpha kept, RGB for opaque
 // pictures), its rows use each filter where it pays, its files stay near
-// the size of libpng's defaults, and it refuses what is no picture. What it
+// the size of libpng's defaults whatever their bands hold, and it refuses
+// what is no picture. What it
 // holds beside the picture stays small whatever the picture's size, goes
 // when the encoding or its workspace does, and a picture whose memory runs
-// out fails alone.
+// out fails alone. The files written through libpng decode likewise, with
+// the settings their users fix.
+#include "app/imaging/MoLibpngWriter.h"
 #include "app/imaging/MoPngEncoder.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 #include "tests/platform/rtl/MoAllocationProbe.h"
@@ -14,6 +17,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -197,38 +202,87 @@ TEST(MoPngEncoder, PillowAndImageMagickReadThePixelsGiven) {
     }
 }
 
-// Within 1.3 times the size of libpng's defaults (every filter tried on
-// every row, level 6): a smooth picture that only filters make small, and
-// a sprite on a transparent ground as frames mostly are.
-TEST(MoPngEncoder, FilesStayNearTheSizeOfLibpngsDefaults) {
+// Pixels of each kind a band can hold, each deflated the way that suits it:
+// a ground of one colour (opaque, or empty), specks on it, a shading,
+// grain, random bytes, a sprite on an empty ground, and flat shapes with
+// edges that repeat down the picture, as drawn frames have.
+using PixelKind = std::function<void(int x, int y, std::uint32_t random, std::uint8_t* px)>;
+const PixelKind kFlat = [](int, int, std::uint32_t, std::uint8_t* px) { px[0] = px[1] = px[2] = 96, px[3] = 255; };
+const PixelKind kEmpty = [](int, int, std::uint32_t, std::uint8_t* px) { std::memset(px, 0, 4); };
+const PixelKind kSpecks = [](int x, int y, std::uint32_t random, std::uint8_t* px) {
+    kFlat(x, y, random, px);
+    if (random % 8000 == 0) px[0] = std::uint8_t(random >> 24), px[1] = std::uint8_t(random >> 16);
+};
+const PixelKind kShading = [](int x, int y, std::uint32_t, std::uint8_t* px) {
+    px[0] = std::uint8_t(x * 255 / 319), px[1] = std::uint8_t(y * 255 / 239);
+    px[2] = std::uint8_t((x + y) / 3), px[3] = std::uint8_t(255 - y / 2);
+};
+const PixelKind kGrain = [](int x, int y, std::uint32_t random, std::uint8_t* px) {
+    kShading(x, y, random, px);
+    for (int c = 0; c < 3; ++c) px[c] = std::uint8_t(std::min(255, px[c] + int((random >> (4 * c)) & 15)));
+};
+const PixelKind kRandom = [](int, int, std::uint32_t random, std::uint8_t* px) { std::memcpy(px, &random, 4); };
+const PixelKind kSprite = [](int x, int y, std::uint32_t, std::uint8_t* px) {
+    const int dx = x - 300, dy = y - 180;
+    std::memset(px, 0, 4);
+    if (dx * dx + dy * dy > 60 * 60) return;
+    px[0] = std::uint8_t(200 + dx / 4), px[1] = std::uint8_t(80 + (dy & 15)), px[2] = 40, px[3] = 255;
+};
+const PixelKind kDrawn = [](int x, int y, std::uint32_t, std::uint8_t* px) {
+    static const std::uint8_t colours[5][4] = {
+        {250, 240, 200, 255}, {40, 120, 200, 255}, {200, 60, 60, 230}, {30, 30, 30, 255}, {120, 200, 80, 160}};
+    const int wave = int(30 * std::sin(x * 0.031) + 40 * std::cos(y * 0.023));
+    std::memcpy(px, colours[((wave + 100) / 25 + x / 97 + y / 61) % 5], 4);
+};
+
+// Every file decodes to the pixels given, within 1.3 times the size of
+// libpng's defaults (every filter tried on every row, level 6): a band of
+// any kind, and a picture whose bands change kind, in every order, ending
+// on either deflater.
+TEST(MoPngEncoder, BandsOfEveryKindDecodeNearTheSizeOfLibpngsDefaults) {
     struct Row {
         const char* what;
         int width, height;
-        std::function<void(int, int, std::uint8_t*)> pixel;
+        bool alpha;
+        std::vector<const PixelKind*> stripes;   // in turn down the picture
+        int stripeRows = 1 << 30;
     } rows[] = {
-        {"smooth shading", 320, 240,
-         [](int x, int y, std::uint8_t* px) {
-             px[0] = std::uint8_t(x * 255 / 319), px[1] = std::uint8_t(y * 255 / 239);
-             px[2] = std::uint8_t((x + y) / 3), px[3] = std::uint8_t(255 - y / 2);
-         }},
-        {"a sprite on a transparent ground", 640, 360,
-         [](int x, int y, std::uint8_t* px) {
-             const int dx = x - 300, dy = y - 180;
-             if (dx * dx + dy * dy > 60 * 60) return;
-             px[0] = std::uint8_t(200 + dx / 4), px[1] = std::uint8_t(80 + (dy & 15)), px[2] = 40, px[3] = 255;
-         }},
+        {"one flat colour, opaque", 1280, 720, false, {&kFlat}},
+        {"an empty ground", 1280, 720, true, {&kEmpty}},
+        {"specks on a flat ground", 1280, 720, false, {&kSpecks}},
+        {"smooth shading", 320, 240, true, {&kShading}},
+        {"grain", 640, 360, false, {&kGrain}},
+        {"random bytes", 640, 360, true, {&kRandom}},
+        {"a sprite on a transparent ground", 640, 360, true, {&kSprite}},
+        {"flat shapes with edges", 640, 360, true, {&kDrawn}},
+        {"every kind in turn, a band or two each", 1280, 720, false,
+         {&kFlat, &kRandom, &kDrawn, &kSpecks, &kDrawn, &kGrain, &kFlat}, 40},
+        {"every kind in turn, two bands each, from and to a drawn one", 1280, 720, true,
+         {&kDrawn, &kEmpty, &kDrawn, &kRandom, &kSpecks, &kGrain}, 50},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Bytes rgba(std::size_t(row.width) * std::size_t(row.height) * 4, 0);
-        PngSpec plan(row.width, row.height, PNG_COLOR_TYPE_RGB_ALPHA, 8);
+        Picture p{row.width, row.height, std::size_t(row.width) * 4, {}};
+        p.rgba.resize(p.pitch * std::size_t(row.height));
+        PngSpec plan(row.width, row.height, row.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, 8);
+        std::uint32_t random = 2463534242u;
         for (int y = 0; y < row.height; ++y) {
-            std::uint8_t* line = &rgba[std::size_t(y) * std::size_t(row.width) * 4];
-            for (int x = 0; x < row.width; ++x) row.pixel(x, y, line + 4 * x);
-            plan.rows.emplace_back(line, line + std::size_t(row.width) * 4);
+            std::uint8_t* line = &p.rgba[std::size_t(y) * p.pitch];
+            Bytes packed;
+            for (int x = 0; x < row.width; ++x) {
+                random ^= random << 13, random ^= random >> 17, random ^= random << 5;
+                std::uint8_t* px = line + 4 * x;
+                (*row.stripes[std::size_t(y / row.stripeRows) % row.stripes.size()])(x, y, random, px);
+                packed.insert(packed.end(), px, px + (row.alpha ? 4 : 3));
+            }
+            plan.rows.push_back(std::move(packed));
         }
         Bytes file;
-        ASSERT_TRUE(MoEncodePng(rgba.data(), row.width, row.height, std::size_t(row.width) * 4, true, file));
+        ASSERT_TRUE(MoEncodePng(p.rgba.data(), p.width, p.height, p.pitch, row.alpha, file));
+        int width = 0, height = 0;
+        Bytes got;
+        ASSERT_TRUE(libpngRGBA(file, &width, &height, &got));
+        EXPECT_TRUE(got == expected(p, row.alpha));
         const std::size_t reference = makePng(plan).size();
         EXPECT_LE(double(file.size()), 1.3 * double(reference)) << file.size() << " bytes beside " << reference;
     }
@@ -269,6 +323,40 @@ TEST(MoPngEncoder, RefusesWhatIsNoPicture) {
                                  file));
         EXPECT_TRUE(file.empty());
     }
+}
+
+// Paeth on every row and zlib at level 9 (its header's level bits 3), RGBA
+// or RGB; false, and the caller told, when a row is not given or the bytes
+// are refused.
+TEST(MoLibpngWriter, FilesDecodeToThePixelsGivenPaethAtLevelNine) {
+    const Picture p = picture(97, 40, 12);
+    const MoLibpngRows rows = [&p](std::int32_t y) { return &p.rgba[std::size_t(y) * p.pitch]; };
+    for (const bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha ? "with alpha" : "opaque");
+        Bytes file;
+        ASSERT_TRUE(MoWritePngThroughLibpng(p.width, p.height, alpha, rows, [&file](const std::uint8_t* data, std::size_t size) {
+            file.insert(file.end(), data, data + size);
+            return true;
+        }));
+        int width = 0, height = 0, colourType = -1;
+        Bytes got;
+        ASSERT_TRUE(libpngRGBA(file, &width, &height, &got));
+        EXPECT_TRUE(got == expected(p, alpha));
+        std::set<int> filters;
+        inspect(file, &colourType, &filters);
+        EXPECT_EQ(colourType, alpha ? 6 : 2);
+        EXPECT_EQ(filters, std::set<int>{4});
+        const std::size_t idat = std::string(file.begin(), file.end()).find("IDAT");
+        ASSERT_NE(idat, std::string::npos);
+        EXPECT_EQ(file[idat + 5] >> 6, 3);
+    }
+    std::size_t taken = 0;
+    const MoLibpngBytes count = [&taken](const std::uint8_t*, std::size_t size) { return (taken += size) > 0; };
+    EXPECT_FALSE(MoWritePngThroughLibpng(p.width, p.height, true,
+                                         [&](std::int32_t y) { return y == 20 ? nullptr : rows(y); }, count));
+    EXPECT_FALSE(MoWritePngThroughLibpng(p.width, p.height, true, rows,
+                                         [](const std::uint8_t*, std::size_t) { return false; }));
+    EXPECT_FALSE(MoWritePngThroughLibpng(0, p.height, true, rows, count));
 }
 
 // Runs f on a thread of its own: one that never encoded before.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +134,10 @@ TEST(QdiImage, TemporaryFolderIsPrivateToTheUser)
 {
     char dir[256];
     ASSERT_TRUE(qdimg::make_temp_dir(dir));
+    // In the program's temporary folder: the test's own where it has one.
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string root = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    EXPECT_EQ(std::string(dir).rfind(root + "/", 0), 0u) << dir;
     struct stat st {};
     ASSERT_EQ(::lstat(dir, &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
