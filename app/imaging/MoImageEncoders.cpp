@@ -91,6 +91,9 @@ bool jpegCompress(JpegWrite& write, const std::uint8_t* rgba, std::int32_t width
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
+    // 96 dots per inch, as the BMP rows say and as earlier files said.
+    cinfo.density_unit = 1;
+    cinfo.X_density = cinfo.Y_density = 96;
     jpeg_start_compress(&cinfo, TRUE);
     for (std::int32_t y = 0; y < height; ++y) {
         const std::uint8_t* px = rgba + std::size_t(y) * pitch;

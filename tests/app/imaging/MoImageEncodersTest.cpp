@@ -73,14 +73,14 @@ TEST(MoImageEncoders, EachExtensionGivesItsFormatAndThePictureReadsBack) {
         EXPECT_EQ(off, 0);
         if (row.magic == "\xFF\xD8\xFF") {
             // The first step of the luminance and chrominance tables: 16 and
-            // 17 scaled to quality 75.
+            // 17 scaled to quality 75; and the density of 96 dots per inch.
             std::string steps;
             ASSERT_TRUE(run({"/usr/bin/python3", "-c",
-                             "import sys\nfrom PIL import Image\nq = Image.open(sys.argv[1]).quantization\n"
-                             "print(q[0][0], q[1][0])",
+                             "import sys\nfrom PIL import Image\ni = Image.open(sys.argv[1])\nq = i.quantization\n"
+                             "print(q[0][0], q[1][0], i.info.get('dpi'))",
                              path},
                             &steps));
-            EXPECT_EQ(steps, "8 9\n");
+            EXPECT_EQ(steps, "8 9 (96, 96)\n");
         }
     }
     for (const char* extension : {".png", ".jpg", ".bmp"}) {
