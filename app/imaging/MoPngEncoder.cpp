@@ -42,11 +42,14 @@ constexpr int kPngDeepLevel = 4;
 constexpr std::uint16_t kPngNearWindowBits = 5;
 // ISA-L's long window: deflate's own, 32 KiB.
 constexpr std::uint16_t kPngFarWindowBits = 15;
-// A band goes to ISA-L's short window when at most one residual in this
-// many is not zero: a ground with nothing on it, or a speck or two. A
-// speck costs ISA-L some fifteen bytes more than zlib, near a tenth of what
-// a band of a flat ground takes, so that a band with more goes to zlib.
-constexpr std::size_t kPngSparse = 16384;
+// A band of which at most one residual in kPngSparse is not zero is a
+// ground, and goes to ISA-L's short window: where no more than one in
+// kPngSpeck is, it holds a speck at most, and costs ISA-L no more than
+// zlib; where more are, its specks (or the sliver of a shape) cost ISA-L
+// some tens of bytes more than zlib, which a band alone among others may
+// spend, and specks spread over a picture, band after band, may not: such
+// a band after another goes to zlib.
+constexpr std::size_t kPngSparse = 1024, kPngSpeck = 16384;
 // A band of which fewer than half the residuals are zero is noisy. The
 // short window codes noise in about the bytes its residuals' entropy asks,
 // each byte taken alone (within a few hundredths); where its strings
@@ -281,9 +284,15 @@ class PngChooser {
 public:
     // A band of this many residuals, nonzero of them not zero.
     static bool noisy(std::size_t residuals, std::size_t nonzero) { return 2 * nonzero > residuals; }
-    PngWay choose(std::size_t residuals, std::size_t nonzero) const {
-        if (noisy(residuals, nonzero)) return wait_ > 0 || !tries() ? noise_ : challenger();
-        return nonzero * kPngSparse <= residuals ? PngWay::near : PngWay::deep;
+    PngWay choose(std::size_t residuals, std::size_t nonzero) {
+        if (noisy(residuals, nonzero)) {
+            speckled_ = false;
+            return wait_ > 0 || !tries() ? noise_ : challenger();
+        }
+        const bool after = speckled_;
+        speckled_ = nonzero * kPngSpeck > residuals && nonzero * kPngSparse <= residuals;
+        if (nonzero * kPngSparse > residuals) return PngWay::deep;
+        return speckled_ && after ? PngWay::deep : PngWay::near;
     }
     // A noisy band of in bytes came to out bytes deflated way, and to near
     // bytes in the short window (out itself, or its residuals' entropy).
@@ -314,6 +323,7 @@ private:
         return noise_ == PngWay::far ? PngWay::deep : PngWay::far;
     }
 
+    bool speckled_ = false;                           // the band before had specks on a ground
     PngWay noise_ = PngWay::deep;                     // the way the noisy bands take
     int span_ = kPngTryFirst, wait_ = kPngTryFirst;   // noisy bands before the next try
     // Deflated bytes to filtered ones, each way, the last noisy band that

@@ -253,9 +253,9 @@ const PixelKind kDrawn = [](int x, int y, std::uint32_t, std::uint8_t* px) {
 };
 
 // Every file decodes to the pixels given, within 1.3 times the size of
-// libpng's defaults (every filter tried on every row, level 6): a band of
-// any kind, and a picture whose bands change kind, in every order, ending
-// on either deflater.
+// libpng's defaults (every filter tried on every row, level 6), specks
+// spread over a ground within 1.1 times: a band of any kind, and a picture
+// whose bands change kind, in every order, ending on any deflater.
 TEST(MoPngEncoder, BandsOfEveryKindDecodeNearTheSizeOfLibpngsDefaults) {
     struct Row {
         const char* what;
@@ -263,10 +263,11 @@ TEST(MoPngEncoder, BandsOfEveryKindDecodeNearTheSizeOfLibpngsDefaults) {
         bool alpha;
         std::vector<const PixelKind*> stripes;   // in turn down the picture
         int stripeRows = 1 << 30;
+        double within = 1.3;   // times the size of libpng's defaults
     } rows[] = {
         {"one flat colour, opaque", 1280, 720, false, {&kFlat}},
         {"an empty ground", 1280, 720, true, {&kEmpty}},
-        {"specks on a flat ground", 1280, 720, false, {&kSpecks}},
+        {"specks on a flat ground", 1280, 720, false, {&kSpecks}, 1 << 30, 1.1},
         {"smooth shading", 320, 240, true, {&kShading}},
         {"grain", 640, 360, false, {&kGrain}},
         {"grey grain of a few levels", 640, 360, false, {&kGreyGrain}},
@@ -303,7 +304,7 @@ TEST(MoPngEncoder, BandsOfEveryKindDecodeNearTheSizeOfLibpngsDefaults) {
         ASSERT_TRUE(libpngRGBA(file, &width, &height, &got));
         EXPECT_TRUE(got == expected(p, row.alpha));
         const std::size_t reference = makePng(plan).size();
-        EXPECT_LE(double(file.size()), 1.3 * double(reference)) << file.size() << " bytes beside " << reference;
+        EXPECT_LE(double(file.size()), row.within * double(reference)) << file.size() << " bytes beside " << reference;
     }
 }
 
