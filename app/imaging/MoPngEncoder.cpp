@@ -25,14 +25,14 @@ namespace {
 // opaque, as tightly as zlib, and residuals that seldom repeat (noise,
 // grain, what nothing shrinks) as tightly or better, ten to thirty times
 // faster. Noise whose strings repeat, as where the channels share one
-// grain, packs a third smaller than that: a low grain in ISA-L's long
-// window as tightly as in zlib and four times faster, a louder or a tiled
-// one in zlib alone. zlib at level 4 packs specks on a ground and the
+// grain, packs near a third smaller than that: a low grain in ISA-L's
+// long window about as tightly as in zlib and four times faster, a louder
+// or a tiled one in zlib alone. zlib at level 4 packs specks on a ground and the
 // repeats of a drawn picture (edges, shapes, text, textures) a quarter to a
 // half smaller than ISA-L in either window, near the size of libpng's
 // defaults. A deflater goes on from band to band and closes its blocks
-// only where another takes over, and after each noisy band, whose size
-// tells the way of the noisy bands after it.
+// only where another takes over and on either side of a noisy band, whose
+// size tells the way of the noisy bands after it.
 constexpr int kPngDeepLevel = 4;
 // ISA-L's short window, as a power of two: 32 bytes, short of the row above
 // in all but the narrowest pictures, so that a run is coded as repeats of

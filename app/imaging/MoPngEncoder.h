@@ -5,8 +5,8 @@
 // Each row takes the filter (none, sub, up or paeth) whose residuals weigh
 // least; the rows are filtered and deflated band by band, so that
 // what the encoder holds beside the picture stays about a megabyte whatever
-// its size: a flat or noisy band by ISA-L, specks and a drawn picture by
-// zlib, and noise too where zlib packs it markedly smaller.
+// its size: a ground or noise by ISA-L; specks spread over a ground, a
+// drawn picture, and noise that zlib packs markedly smaller by zlib.
 
 #include <cstddef>
 #include <cstdint>
