@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -18,27 +19,52 @@
 namespace {
 
 // The filtered rows are deflated band by band in one stream, each band by
-// the deflater its residuals call for, told as they are filtered: no band
-// is deflated twice. ISA-L at level 1 makes one probe a match; within a
-// short window it codes the runs of a ground of one colour, empty or
-// opaque, specks and all, as tightly as zlib, and residuals that seldom
-// repeat (noise, grain, what nothing shrinks) as tightly or better, ten to
-// thirty times faster. zlib at level 4 packs the repeats of a drawn
-// picture (edges, shapes, text, textures) a third smaller than ISA-L, near
-// the size of libpng's defaults. A deflater goes on from band to band and
-// closes its blocks only where the other takes over.
+// the deflater its residuals and the noisy bands before it call for: no
+// band is deflated twice. ISA-L at level 1 makes one probe a match; within
+// a short window it codes the runs of a ground of one colour, empty or
+// opaque, as tightly as zlib, and residuals that seldom repeat (noise,
+// grain, what nothing shrinks) as tightly or better, ten to thirty times
+// faster. Noise whose strings repeat, as where the channels share one
+// grain, packs near a third smaller than that: a low grain in ISA-L's
+// long window about as tightly as in zlib and four times faster, a louder
+// or a tiled one in zlib alone. zlib at level 4 packs specks on a ground and the
+// repeats of a drawn picture (edges, shapes, text, textures) a quarter to a
+// half smaller than ISA-L in either window, near the size of libpng's
+// defaults. A deflater goes on from band to band and closes its blocks
+// only where another takes over and on either side of a noisy band, whose
+// size tells the way of the noisy bands after it.
 constexpr int kPngDeepLevel = 4;
-// ISA-L's window, as a power of two: 32 bytes, short of the row above in
-// all but the narrowest pictures, so that a run is coded as repeats of the
-// byte before (a longer reach finds the rows above first, whose distances
-// cost more than the runs they copy, and repeats of noise that cost more
-// than its bytes).
-constexpr std::uint16_t kPngFastWindowBits = 5;
-// ISA-L takes a band when at most one residual in this many is not zero
-// (a flat or sparse band: what zlib would save on its specks is a few
-// bytes), or when fewer than half of them are zero (a noisy or
-// incompressible band: few repeats for either deflater to find).
-constexpr std::size_t kPngSparse = 1024;
+// ISA-L's short window, as a power of two: 32 bytes, short of the row above
+// in all but the narrowest pictures, so that a run is coded as repeats of
+// the byte before (a longer reach finds the rows above first, whose
+// distances cost more than the runs they copy, and repeats of noise that
+// cost more than its bytes).
+constexpr std::uint16_t kPngNearWindowBits = 5;
+// ISA-L's long window: deflate's own, 32 KiB.
+constexpr std::uint16_t kPngFarWindowBits = 15;
+// A band of which at most one residual in kPngSparse is not zero is a
+// ground, and goes to ISA-L's short window: where no more than one in
+// kPngSpeck is, it holds a speck at most, and costs ISA-L no more than
+// zlib; where more are, its specks (or the sliver of a shape) cost ISA-L
+// some tens of bytes more than zlib, which a band alone among others may
+// spend, and specks spread over a picture, band after band, may not: such
+// a band after another goes to zlib.
+constexpr std::size_t kPngSparse = 1024, kPngSpeck = 16384;
+// A band of which fewer than half the residuals are zero is noisy. The
+// short window codes noise in about the bytes its residuals' entropy asks,
+// each byte taken alone (within a few hundredths); where its strings
+// repeat, the long window or zlib packs it tighter. A slower way is taken
+// where it packs in at most this much of what a faster one does.
+constexpr double kPngPays = 0.95;
+// The long window's bytes to the entropy's at most this much: repeats,
+// worth a try of zlib, though the long window found too few to pay.
+constexpr double kPngRepeats = 0.99;
+// Where zlib packs noise in less than this much of its entropy, its
+// repeats are longer or further apart than ISA-L's one probe finds, and the
+// long window is not tried.
+constexpr double kPngFarReach = 0.5;
+// Noisy bands before a try of another way: the first, and the most.
+constexpr int kPngTryFirst = 1, kPngTryMost = 32;
 // The file is reserved at first for a frame of mostly empty ground that
 // packs this many to one.
 constexpr std::size_t kPngFirstGuess = 256;
@@ -222,11 +248,89 @@ std::size_t pngFilterRow(const std::uint8_t* __restrict cur, const std::uint8_t*
     return bytes - zeros;
 }
 
-// Whether ISA-L takes a band of this many residuals, nonzero of them not
-// zero: a flat or sparse band, or a noisy or incompressible one.
-bool pngFastBand(std::size_t residuals, std::size_t nonzero) {
-    return nonzero * kPngSparse <= residuals || 2 * nonzero > residuals;
+// The ways a band is deflated: ISA-L in its short window or in its long
+// one, or zlib.
+enum class PngWay : std::uint8_t { near, far, deep };
+
+// The bytes size filtered bytes take coded each alone by their counts: what
+// ISA-L's short window makes of noise, within a few hundredths.
+double pngEntropyBytes(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t counts[4][256] = {};
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4)
+        ++counts[0][data[i]], ++counts[1][data[i + 1]], ++counts[2][data[i + 2]], ++counts[3][data[i + 3]];
+    for (; i < size; ++i) ++counts[0][data[i]];
+    double bits = double(size) * std::log2(double(size));
+    for (int b = 0; b < 256; ++b) {
+        const double count = double(counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b]);
+        if (count > 0) bits -= count * std::log2(count);
+    }
+    return bits / 8;
 }
+
+// Which way each band takes: told from its residuals, and for a noisy band
+// from what the noisy bands before came to each way. A noisy band takes the
+// fastest way, a slower one only where it packs in at most kPngPays of
+// what a faster one does; the first goes to zlib, whose size beside the
+// residuals' entropy tells at once whether its strings repeat. The way the
+// noisy bands take is left for another on a try, after one band, then
+// after twice as many each time the try does not pay, up to the most:
+// where the short window takes them, the long one (a try that costs
+// little), or zlib once a try of the long one found repeats; where the
+// long one does, zlib; where zlib does, the long one, unless zlib packs in
+// less than kPngFarReach of the entropy, beyond what the long window
+// reaches. The same picture is deflated the same way every time.
+class PngChooser {
+public:
+    // A band of this many residuals, nonzero of them not zero.
+    static bool noisy(std::size_t residuals, std::size_t nonzero) { return 2 * nonzero > residuals; }
+    PngWay choose(std::size_t residuals, std::size_t nonzero) {
+        if (noisy(residuals, nonzero)) {
+            speckled_ = false;
+            return wait_ > 0 || !tries() ? noise_ : challenger();
+        }
+        const bool after = speckled_;
+        speckled_ = nonzero * kPngSpeck > residuals && nonzero * kPngSparse <= residuals;
+        if (nonzero * kPngSparse > residuals) return PngWay::deep;
+        return speckled_ && after ? PngWay::deep : PngWay::near;
+    }
+    // A noisy band of in bytes came to out bytes deflated way, and to near
+    // bytes in the short window (out itself, or its residuals' entropy).
+    void fared(PngWay way, std::size_t in, std::size_t out, double near) {
+        ratio(PngWay::near) = near / double(in);
+        ratio(way) = double(out) / double(in);
+        const PngWay was = noise_;
+        noise_ = PngWay::near;
+        if (ratio(PngWay::far) <= kPngPays * ratio(noise_)) noise_ = PngWay::far;
+        if (ratio(PngWay::deep) <= kPngPays * ratio(noise_)) noise_ = PngWay::deep;
+        if (way != was) {   // a try
+            span_ = noise_ == was ? std::min(2 * span_, kPngTryMost) : kPngTryFirst;
+            wait_ = span_;
+        } else if (noise_ != was) {   // the way stopped paying
+            span_ = wait_ = kPngTryFirst;
+        } else if (wait_ > 0) {
+            --wait_;
+        }
+    }
+
+private:
+    double& ratio(PngWay way) { return ratios_[int(way)]; }
+    double ratio(PngWay way) const { return ratios_[int(way)]; }
+    bool tries() const { return noise_ != PngWay::deep || ratio(PngWay::deep) >= kPngFarReach * ratio(PngWay::near); }
+    PngWay challenger() const {
+        if (noise_ == PngWay::near)
+            return ratio(PngWay::far) <= kPngRepeats * ratio(PngWay::near) ? PngWay::deep : PngWay::far;
+        return noise_ == PngWay::far ? PngWay::deep : PngWay::far;
+    }
+
+    bool speckled_ = false;                           // the band before had specks on a ground
+    PngWay noise_ = PngWay::deep;                     // the way the noisy bands take
+    int span_ = kPngTryFirst, wait_ = kPngTryFirst;   // noisy bands before the next try
+    // Deflated bytes to filtered ones, each way, the last noisy band that
+    // took it; none until one has.
+    double ratios_[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::infinity()};
+};
 
 // ISA-L's vector code leaves the upper halves of the AVX registers in use,
 // and the SSE code that runs after it (zlib's, the filters) then runs at
@@ -270,6 +374,7 @@ class PngIdat {
 public:
     explicit PngIdat(std::vector<std::uint8_t>& file) : file_(file) {}
     void add(const std::uint8_t* data, std::size_t size) {
+        added_ += size;
         while (size > 0) {
             if (open_ == 0) {
                 open_ = file_.size();
@@ -292,12 +397,15 @@ public:
         pngPut32(file_, crc_);
         open_ = 0;
     }
+    // The bytes added so far.
+    std::size_t added() const { return added_; }
 
 private:
     static constexpr std::uint8_t kType[4] = {'I', 'D', 'A', 'T'};
     std::vector<std::uint8_t>& file_;
     std::size_t open_ = 0;   // where the open chunk starts; 0 while none is (the signature comes first)
     std::uint32_t crc_ = 0;
+    std::size_t added_ = 0;
 };
 
 struct PngShape {
@@ -372,7 +480,7 @@ bool pngStartDeep(MoPngWorkspace::Part& part, const std::uint8_t* before, std::s
 }
 
 // ISA-L at the start of the stream, its window short.
-void pngFirstFast(MoPngWorkspace::Part& part) {
+void pngFirstNear(MoPngWorkspace::Part& part) {
     isal_zstream& stream = part.fast;
     std::memset(&stream, 0, sizeof stream);
     isal_deflate_init(&stream);
@@ -380,15 +488,17 @@ void pngFirstFast(MoPngWorkspace::Part& part) {
     stream.level_buf = part.fastLevel.get();
     stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
     stream.gzip_flag = IGZIP_DEFLATE;
-    stream.hist_bits = kPngFastWindowBits;
+    stream.hist_bits = kPngNearWindowBits;
 }
 
-// ISA-L taking over after zlib's bands: its window's worth of the band
-// before.
-bool pngStartFast(MoPngWorkspace::Part& part, const std::uint8_t* before, std::size_t beforeSize) {
+// ISA-L taking over in the window of way (near or far) after the bands of
+// another: its window's worth of the band before.
+bool pngStartFast(MoPngWorkspace::Part& part, PngWay way, const std::uint8_t* before, std::size_t beforeSize) {
     isal_zstream& stream = part.fast;
+    stream.hist_bits = way == PngWay::far ? kPngFarWindowBits : kPngNearWindowBits;
     isal_deflate_reset(&stream);
-    const std::size_t history = std::min(beforeSize, std::size_t(1) << kPngFastWindowBits);
+    const std::size_t history = std::min(beforeSize, std::size_t(1) << stream.hist_bits);
+    if (history == 0) return true;
     const int result =
         isal_deflate_set_dict(&stream, const_cast<std::uint8_t*>(before + beforeSize - history), std::uint32_t(history));
     pngAfterIsal();
@@ -425,12 +535,14 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
     PngIdat idat(file);
     static const std::uint8_t zlibHeader[2] = {0x78, 0x01};
     idat.add(zlibHeader, 2);
-    pngFirstFast(part);
+    pngFirstNear(part);
     std::uint32_t adler = 1;
 
     const std::uint8_t* prev = nullptr;
     std::size_t beforeSize = 0;
-    bool deep = false;   // the bands before went to zlib, not ISA-L
+    PngChooser chooser;
+    PngWay way = PngWay::near;   // the way of the bands before
+    bool closed = true;          // the band before ended with its blocks closed, or there was none
     for (std::size_t y = 0, k = 0; y < height; ++k) {
         std::uint8_t* band = bands[k & 1];
         std::size_t size = 0, nonzero = 0;
@@ -453,19 +565,30 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
         pngAfterIsal();
         const bool last = y == height;
         const std::uint8_t* before = bands[(k + 1) & 1];
-        const bool toDeep = !pngFastBand(size - size / stride, nonzero);
+        const std::size_t residuals = size - size / stride;
+        const PngWay next = chooser.choose(residuals, nonzero);
         const auto run = [&](const std::uint8_t* data, std::size_t bytes, PngFlush flush) {
-            return deep ? pngDeflateDeep(part, data, bytes, flush, idat) : pngDeflateFast(part, data, bytes, flush, idat);
+            return way == PngWay::deep ? pngDeflateDeep(part, data, bytes, flush, idat)
+                                       : pngDeflateFast(part, data, bytes, flush, idat);
         };
-        if (toDeep != deep) {
-            // The deflater of the bands before closes its blocks, and the
-            // other goes on with their history.
-            if (k > 0 && !run(band, 0, PngFlush::sync)) return false;
-            if (!(toDeep ? pngStartDeep(part, before, beforeSize) : pngStartFast(part, before, beforeSize)))
+        // The deflater of the bands before closes its blocks where the next
+        // takes over with their history, and before a noisy band, which
+        // closes its own, so that what it comes to is known.
+        const bool noisy = PngChooser::noisy(residuals, nonzero);
+        if ((next != way || noisy) && !closed && !run(band, 0, PngFlush::sync)) return false;
+        if (next != way) {
+            if (!(next == PngWay::deep ? pngStartDeep(part, before, beforeSize)
+                                       : pngStartFast(part, next, before, beforeSize)))
                 return false;
-            deep = toDeep;
+            way = next;
         }
-        if (!run(band, size, last ? PngFlush::finish : PngFlush::none)) return false;
+        const std::size_t from = idat.added();
+        if (!run(band, size, last ? PngFlush::finish : noisy ? PngFlush::sync : PngFlush::none)) return false;
+        if (noisy) {
+            const std::size_t out = idat.added() - from;
+            chooser.fared(way, size, out, way == PngWay::near ? double(out) : pngEntropyBytes(band, size));
+        }
+        closed = noisy;
         beforeSize = size;
     }
     const std::uint8_t trailer[4] = {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8),

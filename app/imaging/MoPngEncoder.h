@@ -5,8 +5,8 @@
 // Each row takes the filter (none, sub, up or paeth) whose residuals weigh
 // least; the rows are filtered and deflated band by band, so that
 // what the encoder holds beside the picture stays about a megabyte whatever
-// its size: a flat, sparse or noisy band by ISA-L, a band of a drawn
-// picture by zlib.
+// its size: a ground or noise by ISA-L; specks spread over a ground, a
+// drawn picture, and noise that zlib packs markedly smaller by zlib.
 
 #include <cstddef>
 #include <cstdint>

@@ -536,11 +536,14 @@ BENCHMARK(BM_EncodePng)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}})->Unit(b
 
 // The 4096 x 4096 pictures: flat red without alpha (0), the first scene's
 // frames tiled over it with alpha (1), a shading with grain in its low four
-// bits, as a photograph has, without alpha (2), and random bytes without
-// alpha (3); empty when the frames cannot be read.
+// bits, as a photograph has, without alpha (2), random bytes without alpha
+// (3), and a shading with a grey grain of 25 levels, the same in every
+// channel, as a scanned picture has, without alpha (4); empty when the
+// frames cannot be read.
 constexpr int kSide = 4096;
 const char* const kLargeLabels[] = {"4096x4096, flat red, opaque", "4096x4096, the 640x480 frames tiled, alpha",
-                                    "4096x4096, a shading with grain, opaque", "4096x4096, random bytes, opaque"};
+                                    "4096x4096, a shading with grain, opaque", "4096x4096, random bytes, opaque",
+                                    "4096x4096, a shading with a grey grain, opaque"};
 
 std::vector<std::uint8_t> largePicture(int kind) {
     std::vector<std::uint8_t> picture(std::size_t(kSide) * kSide * 4);
@@ -574,6 +577,16 @@ std::vector<std::uint8_t> largePicture(int kind) {
             const std::uint32_t bytes = next();
             std::memcpy(&picture[p], &bytes, 4);
         }
+    } else if (kind == 4) {
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                std::uint8_t* px = &picture[(std::size_t(y) * kSide + std::size_t(x)) * 4];
+                const int grain = int(next() % 25) - 12;
+                px[0] = std::uint8_t(std::clamp(x / 17 + grain, 0, 255));
+                px[1] = std::uint8_t(std::clamp(y / 17 + grain, 0, 255));
+                px[2] = std::uint8_t(std::clamp((x + y) / 34 + grain, 0, 255));
+                px[3] = 255;
+            }
     } else {
         for (std::size_t p = 0; p < picture.size(); p += 4) picture[p] = 255, picture[p + 3] = 255;
     }
@@ -611,7 +624,7 @@ void BM_EncodeLargePng(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
     memory.count(state);
 }
-BENCHMARK(BM_EncodeLargePng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EncodeLargePng)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ffmpeg writing the same picture from a raw file as a PNG of the same
 // channels, its process's start and the read of the file included.
@@ -640,7 +653,7 @@ void BM_FfmpegLargePng(benchmark::State& state) {
     state.counters["bytes"] = double(fs::file_size(file));
     fs::remove(raw);
 }
-BENCHMARK(BM_FfmpegLargePng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FfmpegLargePng)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The mean RGB distance of decoded frames from the opaque source frames.
 double meanError(const std::string& decodedRaw, int step) {

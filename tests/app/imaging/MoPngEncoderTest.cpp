@@ -204,8 +204,9 @@ TEST(MoPngEncoder, PillowAndImageMagickReadThePixelsGiven) {
 
 // Pixels of each kind a band can hold, each deflated the way that suits it:
 // a ground of one colour (opaque, or empty), specks on it, a shading,
-// grain, random bytes, a sprite on an empty ground, and flat shapes with
-// edges that repeat down the picture, as drawn frames have.
+// grain, grey grain (the same in every channel, whose strings repeat), a
+// photograph, random bytes, a sprite on an empty ground, and flat shapes
+// with edges that repeat down the picture, as drawn frames have.
 using PixelKind = std::function<void(int x, int y, std::uint32_t random, std::uint8_t* px)>;
 const PixelKind kFlat = [](int, int, std::uint32_t, std::uint8_t* px) { px[0] = px[1] = px[2] = 96, px[3] = 255; };
 const PixelKind kEmpty = [](int, int, std::uint32_t, std::uint8_t* px) { std::memset(px, 0, 4); };
@@ -220,6 +221,22 @@ const PixelKind kShading = [](int x, int y, std::uint32_t, std::uint8_t* px) {
 const PixelKind kGrain = [](int x, int y, std::uint32_t random, std::uint8_t* px) {
     kShading(x, y, random, px);
     for (int c = 0; c < 3; ++c) px[c] = std::uint8_t(std::min(255, px[c] + int((random >> (4 * c)) & 15)));
+};
+const PixelKind kGreyGrain = [](int x, int y, std::uint32_t random, std::uint8_t* px) {
+    kShading(x, y, random, px);
+    const int grain = int(random % 9) - 4;
+    for (int c = 0; c < 3; ++c) px[c] = std::uint8_t(std::clamp(px[c] + grain, 0, 255));
+};
+// Soft light, a round shape with a soft edge, and a grey grain of a few
+// levels, as a camera gives.
+const PixelKind kPhoto = [](int x, int y, std::uint32_t random, std::uint8_t* px) {
+    double light = 110 + 50 * std::sin(x * 0.008 + 1) * std::cos(y * 0.011) + 25 * std::sin((x + y) * 0.02);
+    const double dx = x - 260, dy = y - 170, inside = 1 / (1 + std::exp((std::sqrt(dx * dx + dy * dy) - 90) / 3));
+    light = light * (1 - inside) + 70 * inside;
+    const int grain = int(random % 9) - 4;
+    const int tint[3] = {12, 0, -10};
+    for (int c = 0; c < 3; ++c) px[c] = std::uint8_t(std::clamp(int(light) + tint[c] + grain, 0, 255));
+    px[3] = 255;
 };
 const PixelKind kRandom = [](int, int, std::uint32_t random, std::uint8_t* px) { std::memcpy(px, &random, 4); };
 const PixelKind kSprite = [](int x, int y, std::uint32_t, std::uint8_t* px) {
@@ -236,9 +253,9 @@ const PixelKind kDrawn = [](int x, int y, std::uint32_t, std::uint8_t* px) {
 };
 
 // Every file decodes to the pixels given, within 1.3 times the size of
-// libpng's defaults (every filter tried on every row, level 6): a band of
-// any kind, and a picture whose bands change kind, in every order, ending
-// on either deflater.
+// libpng's defaults (every filter tried on every row, level 6), specks
+// spread over a ground within 1.1 times: a band of any kind, and a picture
+// whose bands change kind, in every order, ending on any deflater.
 TEST(MoPngEncoder, BandsOfEveryKindDecodeNearTheSizeOfLibpngsDefaults) {
     struct Row {
         const char* what;
@@ -246,17 +263,20 @@ TEST(MoPngEncoder, BandsOfEveryKindDecodeNearTheSizeOfLibpngsDefaults) {
         bool alpha;
         std::vector<const PixelKind*> stripes;   // in turn down the picture
         int stripeRows = 1 << 30;
+        double within = 1.3;   // times the size of libpng's defaults
     } rows[] = {
         {"one flat colour, opaque", 1280, 720, false, {&kFlat}},
         {"an empty ground", 1280, 720, true, {&kEmpty}},
-        {"specks on a flat ground", 1280, 720, false, {&kSpecks}},
+        {"specks on a flat ground", 1280, 720, false, {&kSpecks}, 1 << 30, 1.1},
         {"smooth shading", 320, 240, true, {&kShading}},
         {"grain", 640, 360, false, {&kGrain}},
+        {"grey grain of a few levels", 640, 360, false, {&kGreyGrain}},
+        {"a photograph", 640, 360, false, {&kPhoto}},
         {"random bytes", 640, 360, true, {&kRandom}},
         {"a sprite on a transparent ground", 640, 360, true, {&kSprite}},
         {"flat shapes with edges", 640, 360, true, {&kDrawn}},
         {"every kind in turn, a band or two each", 1280, 720, false,
-         {&kFlat, &kRandom, &kDrawn, &kSpecks, &kDrawn, &kGrain, &kFlat}, 40},
+         {&kFlat, &kRandom, &kDrawn, &kSpecks, &kDrawn, &kGrain, &kFlat, &kPhoto, &kGreyGrain, &kPhoto}, 40},
         {"every kind in turn, two bands each, from and to a drawn one", 1280, 720, true,
          {&kDrawn, &kEmpty, &kDrawn, &kRandom, &kSpecks, &kGrain}, 50},
     };
@@ -284,7 +304,7 @@ TEST(MoPngEncoder, BandsOfEveryKindDecodeNearTheSizeOfLibpngsDefaults) {
         ASSERT_TRUE(libpngRGBA(file, &width, &height, &got));
         EXPECT_TRUE(got == expected(p, row.alpha));
         const std::size_t reference = makePng(plan).size();
-        EXPECT_LE(double(file.size()), 1.3 * double(reference)) << file.size() << " bytes beside " << reference;
+        EXPECT_LE(double(file.size()), row.within * double(reference)) << file.size() << " bytes beside " << reference;
     }
 }
 
