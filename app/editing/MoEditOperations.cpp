@@ -42,6 +42,12 @@ MoEditOperations::~MoEditOperations() = default;
 // The controller is the editor state: its project is the current one.
 MoProject* MoEditOperations::getProject_() { return MoProject::of(MoCurrentProject()); }
 
+MoProject* MoEditOperations::requireProject_() {
+    MoProject* project = getProject_();
+    if (!project) assertFailed(u"must exist->%s", {u"gController.project", UnicodeString()});
+    return project;
+}
+
 void MoEditOperations::clearResizeAnimationRequests() {
     animationRequests.clear();
     requestedAnimations.clear();

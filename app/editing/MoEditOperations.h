@@ -165,6 +165,8 @@ public:
 
     // The controller's current project, null when none.
     static MoProject* getProject_();
+    // The same for an operation that needs one: its absence is reported.
+    static MoProject* requireProject_();
 
     // Sets the undo recording flag and returns its previous value. Whoever
     // switches it restores the returned value before returning.

@@ -26,15 +26,8 @@
 
 namespace {
 
-// The project, or null after reporting its absence.
-MoProject* requireProject() {
-    MoProject* project = MoEditOperations::getProject_();
-    if (!project) assertFailed(u"must exist->%s", {u"gController.project", UnicodeString()});
-    return project;
-}
-
 // The current animation of an existing project, else null.
-MoAnime* settingsTarget() { return requireProject() ? gController.getAnimation_() : nullptr; }
+MoAnime* settingsTarget() { return MoEditOperations::requireProject_() ? gController.getAnimation_() : nullptr; }
 
 bool sameValue(const MoVector2& a, const MoVector2& b) { return a.x == b.x && a.y == b.y; }
 template <typename T>

@@ -4,7 +4,6 @@
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameUndo.h"
-#include "app/foundation/MoAssert.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/globalundo/MoGlobalUndoBuffer.h"
@@ -31,11 +30,7 @@ using MoLostKeys = std::map<MoPartAnime*, std::vector<MoDroppedKeys>>;
 // The current animation of the current project; the project's absence is
 // reported.
 MoAnime* frameTarget() {
-    if (!MoEditOperations::getProject_()) {
-        assertFailed(u"must exist->%s", {u"gController.project", UnicodeString()});
-        return nullptr;
-    }
-    return gController.getAnimation_();
+    return MoEditOperations::requireProject_() ? gController.getAnimation_() : nullptr;
 }
 
 bool endFollowsFrameCount() { return !gOptions || gOptions->frameControlViewSettings.totalFrameLinkEndFrame; }

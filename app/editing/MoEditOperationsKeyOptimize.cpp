@@ -3,7 +3,6 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoKeyEditRequest.h"
-#include "app/foundation/MoAssert.h"
 #include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -18,12 +17,6 @@
 #include "app/selection/MoFrameControlSelection.h"
 
 namespace {
-
-bool reportMissingProject() {
-    if (MoEditOperations::getProject_()) return false;
-    assertFailed(u"must exist->%s", {u"gController.project", UnicodeString()});
-    return true;
-}
 
 // One command per animation, on the animation's pack.
 template <typename MakeCommand>
@@ -64,7 +57,7 @@ bool MoEditOperations::OptimizeKey(const std::vector<MoAnime*>& animations, cons
 }
 
 bool MoEditOperations::OptimizeKeyInPart(MoAnime* anime, MoPart* part, const MoKeyOptimizerParams& params) {
-    if (reportMissingProject()) return false;
+    if (!MoEditOperations::requireProject_()) return false;
     MoPartAnime* partAnime = anime ? anime->anime(part) : nullptr;
     if (!partAnime || !anime->animePack) return false;
     executeCommand(anime->animePack, MoPartAnime::createOptimizeKeyUndo(partAnime, params, 0, -1));
@@ -72,7 +65,7 @@ bool MoEditOperations::OptimizeKeyInPart(MoAnime* anime, MoPart* part, const MoK
 }
 
 bool MoEditOperations::OptimizeKeyInSelection(MoAnime* anime) {
-    if (reportMissingProject() || !anime) return false;
+    if (!MoEditOperations::requireProject_() || !anime) return false;
     MoKeyEditRequest request;
     request.attributeScope = MoKeyEditRequest::kSelectedAttributeKeys;
     request.allKindsWhenNoKeys = true;

@@ -80,10 +80,7 @@ UnicodeString animationRows(const UnicodeString& rowId, const std::vector<AnimeS
 } // namespace
 
 bool MoEditOperations::applyToAnimations(const std::vector<MoAnime*>& animations, MoAnimePredicate& operation) {
-    if (!getProject_()) {
-        assertFailed(u"must exist->%s", {u"gController.project", UnicodeString()});
-        return false;
-    }
+    if (!requireProject_()) return false;
     MoUndoBuffer::resetGroup();
     // The commands made for a run of animations of one pack join one group
     // of its undo buffer: a batch of more commands than the buffer holds

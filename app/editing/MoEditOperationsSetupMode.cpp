@@ -6,14 +6,12 @@
 #include "app/editing/MoViewUpdater.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
-#include "app/foundation/MoAssert.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
 #include "app/project/MoProject.h"
 
 void MoEditOperations::ChangeAnimationSetupmode(bool setup) {
-    MoProject* project = getProject_();
-    if (!project) assertFailed(u"must exist->%s", {u"gController.project", UnicodeString()});
+    MoProject* project = requireProject_();
     if (!project || project->setupMode_ == setup) return;
     project->setupMode_ = setup;
     MoControllerHosts& hosts = MoGetControllerHosts();

@@ -11,24 +11,20 @@ std::unique_ptr<MoRenderFrameTask> newJob() {
     return std::make_unique<Job>();
 }
 
+// The page an image kind writes beside its pictures: the base name and the
+// kind's ending.
+template <const char16_t* ending>
+UnicodeString page(const UnicodeString& folder, const UnicodeString& base) {
+    return MoPreviewExporter::outputFilePath(folder, base + ending);
+}
+constexpr char16_t kSequencePage[] = u".html", kGifPage[] = u"_gif.html", kApngPage[] = u"_png.html";
+
 constexpr MoRenderKindRow kKinds[] = {
-    {MoRenderKind::pngs, u"PNGs", u"rbOutPngs", true, false, false,
-     [](const UnicodeString& folder, const UnicodeString& base) {
-         return MoPreviewExporter::outputFilePath(folder, base + u".html");
-     },
-     &newJob<MoPreviewOutputTask>},
+    {MoRenderKind::pngs, u"PNGs", u"rbOutPngs", true, false, false, &page<kSequencePage>, &newJob<MoPreviewOutputTask>},
     {MoRenderKind::avi, u"AVI", u"rbOutAVI", true, false, true, &AVIRenderer::moviePath, &newJob<AVIRenderer>},
     {MoRenderKind::avi2, u"AVI2", u"rbOutAVI2", true, false, false, &AVIRenderer::moviePath, &newJob<AVIRenderer2>},
-    {MoRenderKind::gif, u"GIF", u"rbOutGIF", false, false, false,
-     [](const UnicodeString& folder, const UnicodeString& base) {
-         return MoPreviewExporter::outputFilePath(folder, base + u"_gif.html");
-     },
-     &newJob<MoPreviewOutputTask>},
-    {MoRenderKind::apng, u"APNG", u"rbOutAPNG", true, true, false,
-     [](const UnicodeString& folder, const UnicodeString& base) {
-         return MoPreviewExporter::outputFilePath(folder, base + u"_png.html");
-     },
-     &newJob<MoPreviewOutputTask>},
+    {MoRenderKind::gif, u"GIF", u"rbOutGIF", false, false, false, &page<kGifPage>, &newJob<MoPreviewOutputTask>},
+    {MoRenderKind::apng, u"APNG", u"rbOutAPNG", true, true, false, &page<kApngPage>, &newJob<MoPreviewOutputTask>},
 };
 
 constexpr bool inEnumOrder() {

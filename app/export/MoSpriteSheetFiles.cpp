@@ -6,7 +6,6 @@
 #include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/SysUtils.h"
 
-
 namespace {
 
 UnicodeString frameKey(std::size_t index) { return Format(u"frame%03d", {static_cast<int>(index)}); }

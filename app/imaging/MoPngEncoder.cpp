@@ -27,10 +27,10 @@ namespace {
 // faster. Noise whose strings repeat, as where the channels share one
 // grain, packs near a third smaller than that: a low grain in ISA-L's
 // long window about as tightly as in zlib and four times faster, a louder
-// or a tiled one in zlib alone. zlib at level 4 packs specks on a ground and the
-// repeats of a drawn picture (edges, shapes, text, textures) a quarter to a
-// half smaller than ISA-L in either window, near the size of libpng's
-// defaults. A deflater goes on from band to band and closes its blocks
+// or a tiled one in zlib alone. zlib at level 4 packs specks on a ground
+// and the repeats of a drawn picture (edges, shapes, text, textures) a
+// quarter to a half smaller than ISA-L in either window, near the size of
+// libpng's defaults. A deflater goes on from band to band and closes its blocks
 // only where another takes over and on either side of a noisy band, whose
 // size tells the way of the noisy bands after it.
 constexpr int kPngDeepLevel = 4;
