@@ -24,10 +24,7 @@
 class MoToolRenderSource {
 public:
     MoToolRenderSource(const std::string& projectPath, const std::string& animeName, const char* command)
-        : driver_([] {
-              MoGLPlatform::UseBackend(MoGLBackend::Egl);
-              MoGLPlatform::PreloadDriver();
-          }) {
+        : driver_((MoGLPlatform::UseBackend(MoGLBackend::Egl), [] { MoGLPlatform::PreloadDriver(); })) {
         MoGLTextureManager::instance();   // images queue their textures as the project loads
         project = MoToolOpenProject(projectPath);
         if (project) anime = MoToolFindAnime(*project, animeName, command);
