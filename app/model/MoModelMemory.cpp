@@ -19,7 +19,9 @@ constexpr std::size_t kClassCount = MoModelMemory::kLargestPooled / kGrain;
 // Slabs of a huge page each: a project's keys and values span many
 // megabytes, which evaluation and an open walk in order, and with small
 // pages each step of the walk is a translation miss. Only a hint: without
-// huge pages the slabs still serve.
+// huge pages the slabs still serve. A thread's first slab keeps small
+// pages: a small project, and a thread that makes a few objects, would
+// otherwise hold a whole huge page each.
 constexpr std::size_t kSlabSize = std::size_t(2) << 20;
 
 struct FreeBlock {
@@ -34,6 +36,7 @@ struct ThreadBlocks {
     FreeBlock* free[kClassCount];
     char* unused;   // the rest of the newest slab
     char* end;
+    bool hadSlab;
 };
 
 // Each thread takes blocks from lists and a slab of its own, without a lock.
@@ -60,7 +63,8 @@ void* MoModelMemory::allocate(std::size_t size) {
         // The rest of the old slab (less than one block) is left unused.
         void* slab = nullptr;
         if (::posix_memalign(&slab, kSlabSize, kSlabSize) != 0) throw std::bad_alloc();
-        ::madvise(slab, kSlabSize, MADV_HUGEPAGE);
+        if (blocks.hadSlab) ::madvise(slab, kSlabSize, MADV_HUGEPAGE);
+        blocks.hadSlab = true;
         blocks.unused = static_cast<char*>(slab);
         blocks.end = blocks.unused + kSlabSize;
     }

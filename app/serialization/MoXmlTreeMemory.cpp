@@ -106,8 +106,10 @@ void* MoXmlTreeMemory::allocatePage() {
         if (kinds_[kept] == Chunk::unused && isRetained_[kept]) chunk = kept;
     }
     if (chunk < 0) {
-        // Past the kept chunks a tree is growing: have the next ones readied.
-        if (preparer_.joinable()) {
+        // Past the kept chunks a tree is growing: once the trees are large,
+        // have the next chunks readied. Small trees alone never wake the
+        // helper: chunks readied for them would only be memory in use.
+        if (preparer_.joinable() && inUse_ + 1 >= kChunksAhead) {
             growing_ = true;
             wake_.notify_one();
         }

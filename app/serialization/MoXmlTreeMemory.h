@@ -18,10 +18,12 @@
 // Emptied chunks are kept for the next trees up to kRetainedChunks; beyond
 // those they are offered back to the system, which takes them when short of
 // memory (until then the next tree reuses them without faults). While a tree
-// grows past the kept chunks, a helper
-// thread readies the next few chunks (the kernel clears each on first touch,
-// most of what is left of a large tree's first building), so that the
-// building thread finds them ready. Safe to use from several threads.
+// grows past the kept chunks and the trees hold kChunksAhead chunks or more,
+// a helper thread readies the next few chunks (the kernel clears each on
+// first touch, most of what is left of a large tree's first building), so
+// that the building thread finds them ready; small trees never wake it, as
+// chunks readied for them would only be memory in use. Safe to use from
+// several threads.
 
 #include <condition_variable>
 #include <cstddef>

@@ -8,7 +8,10 @@
 // earlier build), each iteration runs both, one after the other, and the
 // counters give both: "before" and "after" in one run. Beside it the whole
 // animation rendered to a PNG sequence by `motool render-files`, with the
-// peak memory of the process.
+// peak memory of the process. Then both on the scene of image parts of
+// BenchPeerScene.h beside the peer renderer drawing the same scene.
+
+#include "BenchPeerScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -96,8 +100,8 @@ struct Run {
     double peakMiB = 0;
 };
 
-// One run of motool with the arguments, its standard error to errors; ok
-// when it exits with 0.
+// One run of a program (looked up in PATH when the name has no slash) with
+// the arguments, its standard error to errors; ok when it exits with 0.
 Run spawnMotool(const std::string& motool, std::vector<std::string> args, const std::string& errors) {
     Run run;
     posix_spawn_file_actions_t actions;
@@ -118,7 +122,7 @@ Run spawnMotool(const std::string& motool, std::vector<std::string> args, const 
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, motool.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, motool.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return run;
     int status = 0;
@@ -230,6 +234,175 @@ void BM_MotoolRenderFiles(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_MotoolRenderFiles)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---- beside the peer renderer ----
+//
+// The scene of BenchPeerScene.h drawn by this program and by the peer
+// (`synfig`, the 2D renderer of Debian's package of that name), one process
+// per render on each side: one frame, and the whole animation of 60 frames
+// to a PNG sequence. Each iteration is one pair (with MOTOOL_BEFORE, one run
+// of that build too), the one to go first moving on each iteration, so that
+// a busy spell of the machine falls on both alike; the counters are the
+// medians of the pairs: the wall time and the peak memory of each side and
+// the median of the pairs' ratios. Pin the run (taskset) and read the load.
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct PeerFolder {
+    fs::path root = fs::temp_directory_path() / ("motiloom-bench-peer-" + std::to_string(::getpid()));
+    peerscene::Sheet sheet;
+    std::string project, peerScene;
+    PeerFolder(int parts) {
+        fs::remove_all(root);
+        sheet = peerscene::writeSheet(root);
+        project = peerscene::writeProject(root / "project", sheet.sheet, parts);
+        peerScene = peerscene::writePeerScene(root / "peer", sheet.cells, parts);
+    }
+    ~PeerFolder() { fs::remove_all(root); }
+};
+
+struct Sides {
+    std::vector<double> ms, peak, peerMs, peerPeak, ratioMs, ratioPeak;
+    std::vector<double> beforeMs, beforePeak, beforeRatioMs, beforeRatioPeak;
+    void report(benchmark::State& state) const {
+        state.counters["ms"] = median(ms);
+        state.counters["MiB"] = median(peak);
+        state.counters["synfig_ms"] = median(peerMs);
+        state.counters["synfig_MiB"] = median(peerPeak);
+        state.counters["ratio_ms"] = median(ratioMs);
+        state.counters["ratio_MiB"] = median(ratioPeak);
+        if (beforeMs.empty()) return;
+        state.counters["before_ms"] = median(beforeMs);
+        state.counters["before_MiB"] = median(beforePeak);
+        state.counters["before_ratio_ms"] = median(beforeRatioMs);
+        state.counters["before_ratio_MiB"] = median(beforeRatioPeak);
+    }
+};
+
+// The iterations as pairs of `ours(motool)` and `peer()`, and with
+// MOTOOL_BEFORE `ours(before)` in each, the order turning each time.
+template <class Ours, class Peer>
+void besidePeer(benchmark::State& state, const Ours& ours, const Peer& peer) {
+    const char* before = std::getenv("MOTOOL_BEFORE");
+    Sides sides;
+    int turn = 0;
+    for (auto _ : state) {
+        Run runs[3];
+        const int count = before ? 3 : 2;
+        for (int k = 0; k < count; ++k) {
+            const int which = (turn + k) % count;
+            runs[which] = which == 0 ? ours(MOTOOL_PATH) : which == 1 ? peer() : ours(before);
+        }
+        ++turn;
+        if (!runs[0].ok || !runs[1].ok || (before && !runs[2].ok)) {
+            state.SkipWithError(!runs[1].ok ? "synfig failed or is missing (Debian package synfig)"
+                                            : "motool failed");
+            return;
+        }
+        state.SetIterationTime(runs[0].total / 1e3);
+        sides.ms.push_back(runs[0].total);
+        sides.peak.push_back(runs[0].peakMiB);
+        sides.peerMs.push_back(runs[1].total);
+        sides.peerPeak.push_back(runs[1].peakMiB);
+        sides.ratioMs.push_back(runs[0].total / runs[1].total);
+        sides.ratioPeak.push_back(runs[0].peakMiB / runs[1].peakMiB);
+        if (before) {
+            sides.beforeMs.push_back(runs[2].total);
+            sides.beforePeak.push_back(runs[2].peakMiB);
+            sides.beforeRatioMs.push_back(runs[2].total / runs[1].total);
+            sides.beforeRatioPeak.push_back(runs[2].peakMiB / runs[1].peakMiB);
+        }
+    }
+    sides.report(state);
+}
+
+bool nonEmptyFile(const fs::path& path) {
+    std::error_code error;
+    return fs::file_size(path, error) > 0 && !error;
+}
+
+// A run of motool that said nothing but its phases: a document that did not
+// load is reported on standard error while the frame is still drawn.
+bool quiet(const std::string& errors) {
+    std::ifstream in(errors);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("motool phase ", 0) != 0) return false;
+    return true;
+}
+
+// One frame (frame 0) to a PNG. Arg: the number of parts.
+void BM_OneFrameBesideSynfig(benchmark::State& state) {
+    const int parts = int(state.range(0));
+    state.SetLabel(std::to_string(parts) + (parts == 1 ? " part" : " parts") + ", 1280x720, one frame");
+    const PeerFolder folder(parts);
+    if (!folder.sheet.ok) {
+        state.SkipWithError("cannot write the sheet");
+        return;
+    }
+    const fs::path png = folder.root / "frame.png";
+    const std::string errors = (folder.root / "errors.txt").string();
+    besidePeer(
+        state,
+        [&](const std::string& motool) {
+            fs::remove(png);
+            Run run = spawnMotool(motool, {"render", folder.project, "Turn", "0", png.string()}, errors);
+            run.ok = run.ok && nonEmptyFile(png) && quiet(errors);
+            return run;
+        },
+        [&] {
+            fs::remove(png);
+            Run run = spawnMotool("synfig", {folder.peerScene, "-t", "png", "-o", png.string(), "--time", "0"},
+                                  errors);
+            run.ok = run.ok && nonEmptyFile(png);
+            return run;
+        });
+}
+BENCHMARK(BM_OneFrameBesideSynfig)->Arg(1)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+
+// The 60 frames to a PNG sequence. Arg: the number of parts.
+void BM_SequenceBesideSynfig(benchmark::State& state) {
+    constexpr int kFrames = peerscene::kLastFrame + 1;
+    const int parts = int(state.range(0));
+    state.SetLabel(std::to_string(parts) + (parts == 1 ? " part" : " parts") + ", 1280x720, 60 frames");
+    const PeerFolder folder(parts);
+    if (!folder.sheet.ok) {
+        state.SkipWithError("cannot write the sheet");
+        return;
+    }
+    const fs::path out = folder.root / "out";
+    const std::string errors = (folder.root / "errors.txt").string();
+    const auto written = [&] {
+        int count = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(out))
+            count += entry.path().extension() == ".png" && nonEmptyFile(entry.path());
+        return count;
+    };
+    besidePeer(
+        state,
+        [&](const std::string& motool) {
+            fs::remove_all(out);
+            Run run = spawnMotool(motool, {"render-files", folder.project, "Turn", out.string(), "PNGs"}, errors);
+            run.ok = run.ok && written() == kFrames && quiet(errors);
+            return run;
+        },
+        [&] {
+            fs::remove_all(out);
+            fs::create_directories(out);
+            Run run = spawnMotool("synfig", {folder.peerScene, "-t", "png", "-o", (out / "f.png").string()}, errors);
+            run.ok = run.ok && written() == kFrames;
+            return run;
+        });
+}
+BENCHMARK(BM_SequenceBesideSynfig)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+BENCHMARK(BM_SequenceBesideSynfig)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -4,7 +4,10 @@
 // a bare form of the same size through the user-interface layer and reports
 // the same way; "glfloor" also lays a GL view over the whole form and swaps
 // one cleared frame into it before it reports (what any window with a GL
-// canvas pays for the GL driver); "foremost" runs the foremost start-up alone and reports its
+// canvas pays for the GL driver); "drawn" runs the program's entry and
+// reports once its first window has been drawn, with the page faults and the
+// peak memory so far (BenchStartupReport.h), then closes the main window once
+// it is shown; "foremost" runs the foremost start-up alone and reports its
 // own duration in nanoseconds. Reports go to descriptor 3.
 #include "app/mainwindow/MoProgramEntry.h"
 #include "app/mainwindow/TMainForm.h"
@@ -16,7 +19,14 @@
 #include "platform/ui/NativeForm.h"
 #include "platform/ui/Timer.h"
 
+#include "BenchStartupReport.h"
+
 #include <GL/gl.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdint>
@@ -68,6 +78,37 @@ void reportWhenShown(TCommonCustomForm* (*form)(), bool withGLView = false) {
     };
 }
 
+// Reports after the first paint of a widget in a shown window, once that
+// paint has ended (its picture is then on the screen), and closes the main
+// window once it is shown.
+class FirstDrawnWindow : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (reported_ || event->type() != QEvent::Paint) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->window()->isVisible()) return false;
+        reported_ = true;
+        QTimer::singleShot(0, qApp, [] {
+            if (!MoBenchReportDrawn()) std::_Exit(3);
+            closeWhenShown();
+        });
+        return false;
+    }
+
+private:
+    static void closeWhenShown() {
+        auto* timer = new TTimer(nullptr);
+        timer->SetInterval(1);
+        timer->OnTimer = [timer](TObject*) {
+            if (!MainForm || !MainForm->Visible()) return;
+            timer->SetEnabled(false);
+            MainForm->Close();
+        };
+    }
+
+    bool reported_ = false;
+};
+
 int childMain(const std::string& mode) {
     if (mode == "foremost") {
         const auto start = std::chrono::steady_clock::now();
@@ -80,11 +121,18 @@ int childMain(const std::string& mode) {
     }
     Application->Initialize();
     MoServiceOptions options = MoEditorServiceOptions();
-    if (mode == "program") options.filePanel = MoOpenFileDialogOSX;
+    if (mode == "program" || mode == "drawn") options.filePanel = MoOpenFileDialogOSX;
     MoServices services(options);
     if (mode == "program") {
         reportWhenShown([]() -> TCommonCustomForm* { return MainForm; });
         return _FMXmain();
+    }
+    if (mode == "drawn") {
+        FirstDrawnWindow watch;
+        qApp->installEventFilter(&watch);
+        const int result = _FMXmain();
+        if (qApp) qApp->removeEventFilter(&watch);
+        return result;
     }
     static TForm* form = nullptr;
     form = new TForm(nullptr);

@@ -75,7 +75,7 @@ int render(const MoToolArgs& args) {
     exporter.backgroundColor = MoRgba<float>(settings.bgColor.r / 255.0f, settings.bgColor.g / 255.0f,
                                              settings.bgColor.b / 255.0f, 1.0f);
     std::vector<std::uint8_t> picture;
-    MoToolOffscreenGL gl(width, height, [&] {
+    MoToolOffscreenGL gl([&] {
         MoToolPhase("gl");
         MoAnimePlayer::instance()->change(anime);
         exporter.SetupCapture(anime);

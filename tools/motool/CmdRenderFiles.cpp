@@ -99,7 +99,7 @@ int renderFiles(const MoToolArgs& args) {
     request.outputFolder = UnicodeString(folder.string());
     std::unique_ptr<MoRenderFrameTask> job = MoMakeRenderJob(request, *anime);
 
-    MoToolOffscreenGL gl(width, height, [] {});
+    MoToolOffscreenGL gl([] {});
     if (!gl.ok()) {
         std::fprintf(stderr, "motool render-files: no off-screen OpenGL\n");
         return 1;

@@ -15,12 +15,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 // The project, current in the controller, and its animation; either null
-// when it did not open or exist (the reason on standard error).
+// when it did not open or exist (the reason on standard error). The GL
+// driver loads on a thread of its own while the project is read: the first
+// view waits for it, and the thread has ended before the source goes.
 class MoToolRenderSource {
 public:
-    MoToolRenderSource(const std::string& projectPath, const std::string& animeName, const char* command) {
+    MoToolRenderSource(const std::string& projectPath, const std::string& animeName, const char* command)
+        : driver_((MoGLPlatform::UseBackend(MoGLBackend::Egl), [] { MoGLPlatform::PreloadDriver(); })) {
         MoGLTextureManager::instance();   // images queue their textures as the project loads
         project = MoToolOpenProject(projectPath);
         if (project) anime = MoToolFindAnime(*project, animeName, command);
@@ -28,15 +32,20 @@ public:
     MoToolRenderSource(const MoToolRenderSource&) = delete;
     MoToolRenderSource& operator=(const MoToolRenderSource&) = delete;
 
+private:
+    std::jthread driver_;   // first: it ends last
+
+public:
     MoToolProjectPtr project;   // leaves the controller as it goes
     MoAnime* anime = nullptr;
 };
 
 class MoToolOffscreenGL {
 public:
-    // draw runs inside each pass that is not skipped.
-    MoToolOffscreenGL(int width, int height, std::function<void()> draw)
-        : host_(static_cast<float>(width), static_cast<float>(height)) {
+    // draw runs inside each pass that is not skipped. The frames are drawn
+    // into the captures' own buffers and the view is never read: its surface
+    // is of one pixel, not two more buffers of the frame's size.
+    explicit MoToolOffscreenGL(std::function<void()> draw) : host_(1, 1) {
         MoGLPlatform::UseBackend(MoGLBackend::Egl);
         ok_ = MoGLViewManager::Init(&host_, [] { return false; }, std::move(draw), [](int, int) {}, [] {});
         if (ok_) gGLViewManager->OpenView(0);

@@ -15,6 +15,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <set>
 #include <thread>
 #include <vector>
@@ -119,6 +122,55 @@ TEST(MoModelMemory, BlocksFreedOnAnotherThreadAreUsedAgainSafely)
     // frees them here.
     for (MoKeyframe* key : theirs) delete key;
     for (MoKeyframe* key : ours) delete key;
+}
+
+// Whether the kernel may back the mapping that holds the address with huge
+// pages, as /proc/self/smaps says; -1 when it does not say.
+int hugePagesEligible(const void* address) {
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        unsigned long from = 0, to = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = at >= from && at < to;
+            continue;
+        }
+        if (inside && line.rfind("THPeligible:", 0) == 0) return std::stoi(line.substr(12));
+    }
+    return -1;
+}
+
+// Huge pages only on the system's say-so: with "madvise" a mapping gets them
+// only when asked for.
+bool hugePagesOnlyWhenAsked() {
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string text;
+    std::getline(mode, text);
+    return text.find("[madvise]") != std::string::npos;
+}
+
+TEST(MoModelMemory, AThreadsFirstSlabKeepsSmallPagesItsNextAskForHugeOnes)
+{
+    if (!MoModelMemory::kPooled) GTEST_SKIP() << "every block comes from the heap in this build";
+    if (!hugePagesOnlyWhenAsked()) GTEST_SKIP() << "huge pages are not given on request here";
+    constexpr std::size_t kSize = 64, kSlab = std::size_t(2) << 20;
+    int first = -2, next = -2;
+    std::vector<void*> blocks;
+    // A thread of its own: its first block opens its first slab. A small
+    // project held a whole huge page per thread that made a few objects.
+    std::thread([&] {
+        blocks.push_back(MoModelMemory::allocate(kSize));
+        first = hugePagesEligible(blocks.front());
+        for (std::size_t i = 0; i < kSlab / kSize; ++i) blocks.push_back(MoModelMemory::allocate(kSize));
+        next = hugePagesEligible(blocks.back());
+        for (void* block : blocks) MoModelMemory::deallocate(block, kSize);
+    }).join();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(next, 1);
 }
 
 } // namespace

@@ -164,7 +164,7 @@ TEST(MoXmlTreeMemory, ThreadsShareItWithoutOverlappingBlocks) {
     EXPECT_EQ(memory.chunksInUse(), 0u);
 }
 
-TEST(MoXmlTreeMemory, AGrowingTreeFindsTheNextChunksReadied) {
+TEST(MoXmlTreeMemory, ALargeTreeFindsTheNextChunksReadiedASmallOneNone) {
     MoXmlTreeMemory memory(64, true);
     const std::size_t perChunk = kChunk / kPage;
     std::vector<void*> pages;
@@ -174,18 +174,25 @@ TEST(MoXmlTreeMemory, AGrowingTreeFindsTheNextChunksReadied) {
             stamp(pages.back(), kPage, static_cast<std::uint8_t>(pages.size()));
         }
     };
-    allocateChunk();
     const auto waitForReady = [&memory] {
         for (int i = 0; i < 500 && memory.readyChunks() < MoXmlTreeMemory::kChunksAhead; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return memory.readyChunks();
     };
+    // Small trees: every chunk readied ahead for them would be memory in use
+    // (a huge page each) that nothing fills.
+    for (std::size_t chunk = 1; chunk < MoXmlTreeMemory::kChunksAhead; ++chunk) allocateChunk();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(memory.readyChunks(), 0u);
+
+    // The trees grow large: the helper readies the next chunks.
+    allocateChunk();
     EXPECT_EQ(waitForReady(), MoXmlTreeMemory::kChunksAhead);
-    EXPECT_EQ(memory.chunksInUse(), 1u);
+    EXPECT_EQ(memory.chunksInUse(), MoXmlTreeMemory::kChunksAhead);
 
     // The next chunk is one of those readied, and the helper readies another.
     allocateChunk();
-    EXPECT_EQ(memory.chunksInUse(), 2u);
+    EXPECT_EQ(memory.chunksInUse(), MoXmlTreeMemory::kChunksAhead + 1);
     EXPECT_EQ(waitForReady(), MoXmlTreeMemory::kChunksAhead);
     for (std::size_t i = 0; i < pages.size(); ++i)
         ASSERT_TRUE(hasStamp(pages[i], kPage, static_cast<std::uint8_t>(i + 1))) << "page " << i;
