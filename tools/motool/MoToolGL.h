@@ -24,7 +24,7 @@
 class MoToolRenderSource {
 public:
     MoToolRenderSource(const std::string& projectPath, const std::string& animeName, const char* command)
-        : driver_((MoGLPlatform::UseBackend(MoGLBackend::Egl), [] { MoGLPlatform::PreloadDriver(); })) {
+        : driver_(loadDriver()) {
         MoGLTextureManager::instance();   // images queue their textures as the project loads
         project = MoToolOpenProject(projectPath);
         if (project) anime = MoToolFindAnime(*project, animeName, command);
@@ -33,6 +33,11 @@ public:
     MoToolRenderSource& operator=(const MoToolRenderSource&) = delete;
 
 private:
+    static std::jthread loadDriver() {
+        MoGLPlatform::UseBackend(MoGLBackend::Egl);
+        return std::jthread([] { MoGLPlatform::PreloadDriver(); });
+    }
+
     std::jthread driver_;   // first: it ends last
 
 public:
