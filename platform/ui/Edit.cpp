@@ -147,10 +147,7 @@ void TCustomEdit::ResetSelection() {
     Repaint();
 }
 
-void TCustomEdit::ClearSelection() {
-    if (SelLength() > 0)
-        core_->insert({});
-}
+void TCustomEdit::ClearSelection() { core_->deleteSelection(); }
 
 void TCustomEdit::CopyToClipboard() { core_->copy(); }
 void TCustomEdit::CutToClipboard() { core_->cut(); }

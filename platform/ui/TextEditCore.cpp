@@ -117,6 +117,9 @@ int MoTextEditCore::lineEnd(int position) const {
 void MoTextEditCore::insert(const UnicodeString& typed) {
     if (readOnly)
         return;
+    // A number field (its filter takes the point, not the comma) reads a
+    // comma as the decimal point: a user whose locale writes a decimal
+    // comma types one, and the field shows the point it stands for.
     const bool decimalField = !filter.IsEmpty() && filter.Pos(u".") > 0 && filter.Pos(u",") == 0;
     std::u16string accepted;
     for (char16_t c : typed.str()) {
@@ -130,6 +133,7 @@ void MoTextEditCore::insert(const UnicodeString& typed) {
         return filter.str().find(c) == std::u16string::npos;
     });
     const bool tooLong = maxLength > 0 && int(accepted.size()) > maxLength - (text_.Length() - selLength());
+    // A field never keeps a part of what was typed or pasted.
     if (filtered || tooLong) {
         moDisplayServices().beep();
         return;
@@ -150,6 +154,11 @@ void MoTextEditCore::replaceSelection(const UnicodeString& text) {
     text_ = UnicodeString(std::move(s));
     caret_ = anchor_ = start + text.Length();
     edited();
+}
+
+void MoTextEditCore::deleteSelection() {
+    if (!readOnly && selLength() > 0)
+        replaceSelection({});
 }
 
 void MoTextEditCore::copy() const {
@@ -237,8 +246,7 @@ void MoTextEditCore::erase(bool forward, bool word) {
         else if (!forward && caret_ > 0)
             anchor_ = word ? wordLeft(text_.str(), caret_) : caret_ - 1;
     }
-    if (selLength() > 0)
-        replaceSelection({});
+    deleteSelection();
 }
 
 bool MoTextEditCore::key(Word key, char16_t keyChar, TShiftState shift) {

@@ -60,6 +60,7 @@ public:
     // line feeds too in a one-line field; a field whose filter takes the
     // point and not the comma reads a comma as the point.
     void insert(const UnicodeString& typed);
+    void deleteSelection();
     void copy() const;
     void cut();
     void paste();
