@@ -215,7 +215,9 @@ public:
     // The lines; changing them changes the memo.
     TStrings* Lines();
     UnicodeString Text() const;
-    // Raises OnChangeTracking and OnChange.
+    // Raises OnChangeTracking and OnChange. Text set by the program (here
+    // or through Lines) starts the history of the user's edits again, as
+    // in an edit.
     void SetText(const UnicodeString& text);
     bool ReadOnly() const;
     void SetReadOnly(bool r);
