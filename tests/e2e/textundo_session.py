@@ -11,11 +11,15 @@ Ctrl+Y (a key the bindings give nothing) does nothing.
 - The Project pane's rename box (a click on the selected row walk, a
   pop-up that is not modal): "run" typed over the name; Ctrl+Z "ru",
   Ctrl+Y "ru", Ctrl+Shift+Z "run", Ctrl+Y "run"; Return renames it.
+- Out of a modal run the same keys in a one-line field are the program's:
+  in the Attribute pane's X Position field Ctrl+Z takes the rename back
+  (the pane lists walk), Ctrl+Y does nothing, Ctrl+Shift+Z renames it run
+  again, Ctrl+Y does nothing.
 
 After Save All `motool dump` of the project shows the instance stack at 250
-and the pack's animations Setup and run: none of the keys ran the program's
-Undo, which would have taken back a rename. The reopened project shows the
-same."""
+and the pack's animations Setup and run: none of the keys in the modal box,
+the dialog or the pop-up ran the program's Undo, which would have taken
+back a rename. The reopened project shows the same."""
 
 import os
 import re
@@ -115,6 +119,29 @@ def run(args):
                    10)
         s.keyboard_is_main()
         s.shot("renamed")
+
+        # Out of a modal run a one-line field hands the keys to the
+        # program: each pressed in the Attribute pane's X Position field of
+        # turn, Ctrl+Z takes the rename back, Ctrl+Y does nothing,
+        # Ctrl+Shift+Z makes it again and Ctrl+Y does nothing. (The rename
+        # and its undo leave no part chosen: turn is chosen again.)
+        x = "AttributeListBox/POSX/Value"
+        focused = lambda layout: (lambda c: c and c.get("focused"))(layout.find(x))
+        listed = lambda: [Layout.text(r) for r in panes.source_rows() if Layout.text(r) in ("walk", "run")]
+        for n, (key, name) in enumerate((("ctrl+z", "walk"), ("ctrl+y", "walk"), ("ctrl+shift+z", "run"),
+                                         ("ctrl+y", "run"))):
+            panes.select_timeline_part("turn")
+            s.click(*panes.attribute_field("POSX").centre())
+            s.wait_layout("X Position focused", focused)
+            s.key(key)
+            # A key that changes nothing is known to be handled once Tab,
+            # which comes after it, has moved the focus on.
+            if key == "ctrl+y":
+                s.key("Tab")
+                s.wait_layout("the focus moved on from X Position", lambda layout: not focused(layout))
+            wait_until("the Project pane listing %s after %s" % (name, key), lambda: listed() == [name], 10)
+            s.shot("pane-field-%d-%s" % (n + 1, key.replace("+", "-")))
+        s.keyboard_is_main()
 
         s.save_all()
         saved = stored(args.motool, project)
