@@ -53,7 +53,7 @@ def undo_keys(s, field, typed, step):
 
 
 def open_settings(s):
-    s.activate(s.main)
+    s.main_takes_keys()
     s.menu_choose("File", "Project Settings...")
     dialog = s.wait_window(SETTINGS, 15)
     s.activate(dialog)
@@ -103,10 +103,13 @@ def run(args):
         undo_keys(s, STACK, "250", "instance-stack")
         s.click_control("ProjectOption.Button1")
         wait_until("the dialog closed", lambda: dialog not in s.windows(SETTINGS), 10)
+        s.wait_layout("the dialog gone from the screen", lambda layout: not layout.form("ProjectOption"))
 
         # The Project pane's rename box: a click on the selected row, once
         # no double click can take it.
         s.keyboard_is_main()
+        wait_until("the Project pane listing walk", lambda: "walk" in [Layout.text(r) for r in panes.source_rows()],
+                   10)
         panes.select_source_item("walk")
         time.sleep(2 * DOUBLE_CLICK)
         s.click(*panes.source_item("walk"))
