@@ -1,8 +1,9 @@
 // The shell's look at window-system events before the forms see them: keys
-// go to the key bindings first, text fields keep their editing keys, the
-// middle button and the wheel reach controls the way the program expects,
-// and the main window's minimise, move and screen changes reach the main
-// window's callbacks. One application-wide event filter does it all.
+// go to the key bindings first, text fields keep their editing keys (Undo
+// and Redo by one rule for every field), the middle button and the wheel
+// reach controls the way the program expects, and the main window's
+// minimise, move and screen changes reach the main window's callbacks. One
+// application-wide event filter does it all.
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/shell/GxImpl.h"
@@ -47,30 +48,6 @@ bool isTextField(TControl* control) {
     return dynamic_cast<TCustomEdit*>(control) || dynamic_cast<TMemo*>(control);
 }
 
-// Ctrl+X, C, V and A in a text field act on the field.
-template <class Field>
-bool editKey(Field* field, Word key) {
-    switch (key) {
-    case vkX: field->CutToClipboard(); return true;
-    case vkC: field->CopyToClipboard(); return true;
-    case vkV: field->PasteFromClipboard(); return true;
-    case vkA: field->SelectAll(); return true;
-    default: return false;
-    }
-}
-
-// Ctrl+Z undoes the typing of a memo only: in a one-line field (a number
-// box of any pane or editor) it is the program's Undo, or Redo with Shift.
-bool textFieldKey(TControl* focused, Word key) {
-    if (auto* edit = dynamic_cast<TCustomEdit*>(focused)) return editKey(edit, key);
-    auto* memo = dynamic_cast<TMemo*>(focused);
-    if (memo && key == vkZ) {
-        memo->Undo();
-        return true;
-    }
-    return memo && editKey(memo, key);
-}
-
 std::uint16_t shortCutCode(Word key, TShiftState shift) {
     std::uint16_t code = key;
     if (shift.Contains(ssCtrl)) code += 0x4000;
@@ -80,15 +57,25 @@ std::uint16_t shortCutCode(Word key, TShiftState shift) {
     return code;
 }
 
-// The enabled, visible item of the menu tree with that shortcut.
-TMenuItem* itemWithShortCut(TFmxObject* parent, std::uint16_t code) {
+// The first enabled, visible item of the menu tree that runs a command (it
+// opens no submenu) and that the test takes.
+template <class Test>
+TMenuItem* enabledItem(TFmxObject* parent, const Test& test) {
     for (TFmxObject* child : parent->ChildList()) {
         auto* item = dynamic_cast<TMenuItem*>(child);
         if (!item || !item->Visible() || !item->Enabled()) continue;
-        if (item->ShortCut() == code && !item->ItemsCount()) return item;
-        if (TMenuItem* found = itemWithShortCut(item, code)) return found;
+        if (!item->ItemsCount() && test(item)) return item;
+        if (TMenuItem* found = enabledItem(item, test)) return found;
     }
     return nullptr;
+}
+
+TMenuItem* itemWithShortCut(TFmxObject* parent, std::uint16_t code) {
+    return enabledItem(parent, [code](TMenuItem* item) { return item->ShortCut() == code; });
+}
+
+TMenuItem* itemOfCommand(TFmxObject* parent, const UnicodeString& command) {
+    return enabledItem(parent, [&](TMenuItem* item) { return item->TagString() == command; });
 }
 
 TPointF clientPoint(TCommonCustomForm* form, QPointF windowPoint) {
@@ -221,7 +208,12 @@ bool GxImpl::HandleKeyPress(TCommonCustomForm* form, Word key, char16_t keyChar,
     }
     // The field's own editing keys; the menu's commands of those keys do not
     // run as well.
-    if (shift.Contains(ssCommand) && textField && textFieldKey(focused, key)) return true;
+    if (textField) {
+        const TTextEditCommand command = TextFieldCommandOf(key, shift);
+        if (command == TTextEditCommand::Undo || command == TTextEditCommand::Redo)
+            return TextFieldUndoKey(form, focused, command, key, shift);
+        if (command != TTextEditCommand::None) return MoRunTextEditCommand(focused, command);
+    }
     if (HandleGlobalKeyDownMac(key, shift)) return true;
     // The menu items' shortcuts, from any window of the program. A key that
     // types into a text field stays with the field; while a modal window
@@ -234,6 +226,42 @@ bool GxImpl::HandleKeyPress(TCommonCustomForm* form, Word key, char16_t keyChar,
             return true;
         }
     return false;
+}
+
+TTextEditCommand GxImpl::TextFieldCommandOf(Word key, TShiftState shift) const {
+    const TTextEditCommand command = MoTextEditCommandOf(key, shift);
+    // The keys the bindings give Undo and Redo are a field's too, unless
+    // they type.
+    if (command != TTextEditCommand::None || !(shift.Contains(ssCommand) || shift.Contains(ssCtrl))) return command;
+    const UnicodeString target = activeTarget ? activeTarget() : UnicodeString();
+    for (auto [it, end] = keyBindings.equal_range(shortCutCode(key, shift)); it != end; ++it) {
+        const TKeyBindingItem& binding = it->second;
+        if (!binding.target.IsEmpty() && binding.target != target) continue;
+        if (binding.command == u"Undo") return TTextEditCommand::Undo;
+        if (binding.command == u"Redo") return TTextEditCommand::Redo;
+    }
+    return TTextEditCommand::None;
+}
+
+// Undo and Redo in a text field, one rule for every one-line field: where
+// the program's Undo may run (a window that takes the program's commands,
+// with no modal window over it) they are the program's Undo and Redo, of
+// the active pane or editor, and do nothing when it has nothing to undo;
+// where it may not (a modal dialog, the rename pop-up) they undo and redo
+// the field's own typing. A memo keeps its own everywhere.
+bool GxImpl::TextFieldUndoKey(TCommonCustomForm* form, TControl* field, TTextEditCommand command, Word key,
+                              TShiftState shift) {
+    const TCommonCustomForm* modal = topModalForm();
+    const bool programsUndo = !dynamic_cast<TMemo*>(field) && registeredForms.count(form) &&
+                              (!MoIsModalWindowShown() || modal == form);
+    if (!programsUndo) return MoRunTextEditCommand(field, command);
+    // An editor with an undo history of its own takes the keys of its
+    // bindings; the rest run as the menu runs them.
+    if (HandleGlobalKeyDownMac(key, shift)) return true;
+    if (mainMenu)
+        if (TMenuItem* item = itemOfCommand(mainMenu, command == TTextEditCommand::Undo ? u"Undo" : u"Redo"))
+            item->Click();
+    return true;
 }
 
 void GxImpl::InstallMethodHooks() {

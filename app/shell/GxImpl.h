@@ -22,6 +22,7 @@ class xml_node;
 
 class TTimer;
 class GxEventFilter;
+enum class TTextEditCommand;
 
 // The assertion text before a menu item's or button's command that has no
 // caption in the text table.
@@ -192,6 +193,12 @@ public:
     // A key press on a form's window before the form sees it; true when it
     // was used up here.
     bool HandleKeyPress(TCommonCustomForm* form, Word key, char16_t keyChar, TShiftState shift);
+    // The editing command of a key in a text field: the text fields' own
+    // key table's, or Undo and Redo for the keys the bindings give them.
+    TTextEditCommand TextFieldCommandOf(Word key, TShiftState shift) const;
+    // Undo or Redo pressed in a text field of the form; true when used up.
+    bool TextFieldUndoKey(TCommonCustomForm* form, TControl* field, TTextEditCommand command, Word key,
+                          TShiftState shift);
     // The registered form of a window, or null.
     TCommonCustomForm* formOfView(void* view);
     // The form of the innermost modal run, or null.

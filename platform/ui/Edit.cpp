@@ -9,6 +9,7 @@
 #include "platform/ui/Platform.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/StyleBook.h"
+#include "platform/ui/TextEditCore.h"
 
 #include <QFontMetricsF>
 
@@ -26,30 +27,11 @@ namespace {
 constexpr TAlphaColor kEditText = 0xFFE6E6E6;
 constexpr TAlphaColor kTextSelection = 0xFF3A6EA5;
 
-
 float advance(const TFont& font, const UnicodeString& text) {
     return float(QFontMetricsF(MoQFont(font)).horizontalAdvance(MoQString(text)));
 }
 
 float lineHeight(const TFont& font) { return float(QFontMetricsF(MoQFont(font)).height()); }
-
-bool isWordChar(char16_t c) {
-    return c == u'_' || (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || c > 127;
-}
-
-// Word boundaries for Alt+arrow movement.
-int wordLeft(const std::u16string& s, int p) {
-    while (p > 0 && !isWordChar(s[p - 1])) --p;
-    while (p > 0 && isWordChar(s[p - 1])) --p;
-    return p;
-}
-
-int wordRight(const std::u16string& s, int p) {
-    int n = int(s.size());
-    while (p < n && !isWordChar(s[p])) ++p;
-    while (p < n && isWordChar(s[p])) ++p;
-    return p;
-}
 
 TFont fontFor(const TTextSettings& settings, const TStyleEntry& style) {
     TFont f;
@@ -63,44 +45,60 @@ TFont fontFor(const TTextSettings& settings, const TStyleEntry& style) {
 
 // --- One-line edit ---
 
-TCustomEdit::TCustomEdit(TComponent* owner) : TStyledControl(owner) {
+TCustomEdit::TCustomEdit(TComponent* owner)
+    : TStyledControl(owner), core_(std::make_unique<MoTextEditCore>(false)) {
     SetSize(100, 22);
     SetCanFocus(true);
     SetCursor(crIBeam);
     settings_.SetFontColor(kEditText);
     settings_.SetHorzAlign(TTextAlign::Leading);
     settings_.OnChanged = [this] { Repaint(); };
+    core_->onEdited = [this] { edited(); };
+    core_->onMoved = [this] {
+        ensureCaretVisible();
+        Repaint();
+    };
 }
 
 TCustomEdit::~TCustomEdit() = default;
 
+const UnicodeString& TCustomEdit::Text() const { return core_->text(); }
+
 void TCustomEdit::SetTextInternal(const UnicodeString& text) {
-    UnicodeString t = text;
-    if (maxLength_ > 0 && t.Length() > maxLength_)
-        t = t.SubString(1, maxLength_);
-    text_ = t;
-    caret_ = anchor_ = text_.Length();
+    core_->setText(text);
+    core_->select(Text().Length(), Text().Length());
     scroll_ = 0;
     Repaint();
 }
 
 void TCustomEdit::SetText(const UnicodeString& text) {
-    if (text == text_)
+    if (text == Text()) {
+        // The same text: no change to tell, and still the program's.
+        core_->setText(text);
         return;
+    }
     SetTextInternal(text);
     textModified_ = false;
     DoChangeTracking();
     Change();
 }
 
+int TCustomEdit::MaxLength() const { return core_->maxLength; }
+
 void TCustomEdit::SetMaxLength(int length) {
-    maxLength_ = std::max(0, length);
-    if (maxLength_ > 0 && text_.Length() > maxLength_)
-        SetTextInternal(text_.SubString(1, maxLength_));
+    core_->maxLength = std::max(0, length);
+    if (core_->maxLength > 0 && Text().Length() > core_->maxLength)
+        SetTextInternal(Text());
 }
 
+const UnicodeString& TCustomEdit::FilterChar() const { return core_->filter; }
+void TCustomEdit::SetFilterChar(const UnicodeString& chars) { core_->filter = chars; }
+bool TCustomEdit::ReadOnly() const { return core_->readOnly; }
+void TCustomEdit::SetReadOnly(bool r) { core_->readOnly = r; }
+bool TCustomEdit::Password() const { return core_->password; }
+
 void TCustomEdit::SetPassword(bool p) {
-    password_ = p;
+    core_->password = p;
     Repaint();
 }
 
@@ -114,125 +112,51 @@ void TCustomEdit::SetFontColor(TAlphaColor c) {
     settings_.SetFontColor(c);
 }
 
+int TCustomEdit::CaretPosition() const { return core_->caret(); }
+
 void TCustomEdit::SetCaretPosition(int position) {
-    caret_ = anchor_ = std::clamp(position, 0, text_.Length());
+    core_->select(position, position);
     ensureCaretVisible();
     Repaint();
 }
 
-int TCustomEdit::SelStart() const { return std::min(caret_, anchor_); }
-int TCustomEdit::SelLength() const { return std::abs(caret_ - anchor_); }
+int TCustomEdit::SelStart() const { return core_->selStart(); }
+int TCustomEdit::SelLength() const { return core_->selLength(); }
 
 void TCustomEdit::SetSelStart(int start) {
-    int length = SelLength();
-    anchor_ = std::clamp(start, 0, text_.Length());
-    caret_ = std::clamp(anchor_ + length, 0, text_.Length());
+    const int length = SelLength();
+    core_->select(start, std::clamp(start, 0, Text().Length()) + length);
     Repaint();
 }
 
 void TCustomEdit::SetSelLength(int length) {
-    int start = SelStart();
-    anchor_ = start;
-    caret_ = std::clamp(start + std::max(0, length), 0, text_.Length());
+    const int start = SelStart();
+    core_->select(start, start + std::max(0, length));
     Repaint();
 }
 
-UnicodeString TCustomEdit::SelText() const { return text_.SubString(SelStart() + 1, SelLength()); }
+UnicodeString TCustomEdit::SelText() const { return core_->selText(); }
 
 void TCustomEdit::SelectAll() {
-    anchor_ = 0;
-    caret_ = text_.Length();
+    core_->selectAll();
     Repaint();
 }
 
 void TCustomEdit::ResetSelection() {
-    anchor_ = caret_;
+    core_->select(CaretPosition(), CaretPosition());
     Repaint();
 }
 
-void TCustomEdit::ClearSelection() {
-    if (SelLength() > 0 && !readOnly_)
-        ReplaceSelection({}, true);
-}
+void TCustomEdit::ClearSelection() { core_->deleteSelection(); }
 
-void TCustomEdit::CopyToClipboard() {
-    if (SelLength() > 0 && !password_)
-        MoClipboardSetText(SelText());
-}
+void TCustomEdit::CopyToClipboard() { core_->copy(); }
+void TCustomEdit::CutToClipboard() { core_->cut(); }
+void TCustomEdit::PasteFromClipboard() { core_->paste(); }
+void TCustomEdit::Undo() { core_->undo(); }
+void TCustomEdit::Redo() { core_->redo(); }
+void TCustomEdit::InsertText(const UnicodeString& text) { core_->insert(text); }
 
-void TCustomEdit::CutToClipboard() {
-    if (readOnly_ || SelLength() == 0)
-        return;
-    CopyToClipboard();
-    ReplaceSelection({}, true);
-}
-
-void TCustomEdit::PasteFromClipboard() {
-    if (!readOnly_)
-        InsertText(MoClipboardGetText());
-}
-
-void TCustomEdit::pushUndo() {
-    undo_.push_back({text_, caret_});
-    if (undo_.size() > 100)
-        undo_.erase(undo_.begin());
-}
-
-void TCustomEdit::Undo() {
-    if (undo_.empty() || readOnly_)
-        return;
-    auto [text, caret] = undo_.back();
-    undo_.pop_back();
-    text_ = text;
-    caret_ = anchor_ = std::min(caret, text_.Length());
-    TextChangedByUser();
-}
-
-void TCustomEdit::InsertText(const UnicodeString& text) {
-    if (readOnly_)
-        return;
-    // A number field (its filter takes the point, not the comma) reads a
-    // comma as the decimal point: a user whose locale writes a decimal
-    // comma types one, and the field shows the point it stands for.
-    const bool decimalField = !filterChar_.IsEmpty() && filterChar_.Pos(u".") > 0 && filterChar_.Pos(u",") == 0;
-    std::u16string accepted;
-    for (char16_t c : text.str()) {
-        if (c == u'\r' || c == u'\n')
-            continue;
-        if (c == u',' && decimalField)
-            c = u'.';
-        accepted += c;
-    }
-    // What the field cannot take whole (a character its filter refuses, or
-    // more than its length leaves room for) is refused aloud and changes
-    // nothing: a field never keeps a part of what was typed or pasted.
-    const bool filtered = !filterChar_.IsEmpty() && std::any_of(accepted.begin(), accepted.end(), [&](char16_t c) {
-        return filterChar_.str().find(c) == std::u16string::npos;
-    });
-    const bool tooLong = maxLength_ > 0 && int(accepted.size()) > maxLength_ - (text_.Length() - SelLength());
-    if (filtered || tooLong) {
-        moDisplayServices().beep();
-        return;
-    }
-    if (accepted.empty() && SelLength() == 0)
-        return;
-    ReplaceSelection(UnicodeString(accepted), true);
-}
-
-void TCustomEdit::ReplaceSelection(const UnicodeString& text, bool byUser) {
-    pushUndo();
-    int start = SelStart(), length = SelLength();
-    std::u16string s = text_.str();
-    s.replace(std::size_t(start), std::size_t(length), text.str());
-    text_ = UnicodeString(s);
-    caret_ = anchor_ = start + text.Length();
-    if (byUser)
-        TextChangedByUser();
-    else
-        Repaint();
-}
-
-void TCustomEdit::TextChangedByUser() {
+void TCustomEdit::edited() {
     textModified_ = true;
     ensureCaretVisible();
     Repaint();
@@ -257,9 +181,7 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::MoveCaret(int position, bool select) {
-    caret_ = std::clamp(position, 0, text_.Length());
-    if (!select)
-        anchor_ = caret_;
+    core_->select(select ? core_->anchor() : position, position);
     ensureCaretVisible();
     Repaint();
 }
@@ -268,67 +190,15 @@ void TCustomEdit::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     TStyledControl::KeyDown(key, keyChar, shift);
     if (key == 0 && keyChar == 0)
         return;
-    bool select = shift.Contains(ssShift);
-    bool command = shift.Contains(ssCommand);
-    const std::u16string& s = text_.str();
-    if (command) {
-        switch (key) {
-        case vkA: SelectAll(); key = 0; keyChar = 0; return;
-        case vkC: CopyToClipboard(); key = 0; keyChar = 0; return;
-        case vkX: CutToClipboard(); key = 0; keyChar = 0; return;
-        case vkV: PasteFromClipboard(); key = 0; keyChar = 0; return;
-        case vkZ: Undo(); key = 0; keyChar = 0; return;
-        default: break;
-        }
-    }
-    switch (key) {
-    case vkLeft:
-        if (!select && SelLength() > 0)
-            MoveCaret(SelStart(), false);
-        else
-            MoveCaret(command ? 0 : shift.Contains(ssAlt) ? wordLeft(s, caret_) : caret_ - 1, select);
-        key = 0;
-        return;
-    case vkRight:
-        if (!select && SelLength() > 0)
-            MoveCaret(SelStart() + SelLength(), false);
-        else
-            MoveCaret(command ? text_.Length() : shift.Contains(ssAlt) ? wordRight(s, caret_) : caret_ + 1, select);
-        key = 0;
-        return;
-    case vkHome: MoveCaret(0, select); key = 0; return;
-    case vkEnd: MoveCaret(text_.Length(), select); key = 0; return;
-    case vkBack:
-        if (!readOnly_) {
-            if (SelLength() == 0 && caret_ > 0)
-                anchor_ = shift.Contains(ssAlt) ? wordLeft(s, caret_) : caret_ - 1;
-            if (SelLength() > 0)
-                ReplaceSelection({}, true);
-        }
-        key = 0;
-        keyChar = 0;
-        return;
-    case vkDelete:
-        if (!readOnly_) {
-            if (SelLength() == 0 && caret_ < text_.Length())
-                anchor_ = caret_ + 1;
-            if (SelLength() > 0)
-                ReplaceSelection({}, true);
-        }
-        key = 0;
-        keyChar = 0;
-        return;
-    case vkReturn:
+    if (key == vkReturn) {
         if (textModified_)
             Change();
         if (killFocusByReturn_)
             ResetFocus();
         keyChar = 0;
         return;  // the key goes on to the form (default button)
-    default: break;
     }
-    if (keyChar >= 32 && !command && !shift.Contains(ssCtrl)) {
-        InsertText(UnicodeString(keyChar));
+    if (core_->key(key, keyChar, shift)) {
         key = 0;
         keyChar = 0;
     }
@@ -341,7 +211,7 @@ TRectF TCustomEdit::TextRect() const {
 }
 
 UnicodeString TCustomEdit::DisplayText() const {
-    return password_ ? UnicodeString(char16_t(0x2022), text_.Length()) : text_;
+    return Password() ? UnicodeString(char16_t(0x2022), Text().Length()) : Text();
 }
 
 float TCustomEdit::XOfPosition(int position) const {
@@ -365,7 +235,7 @@ int TCustomEdit::PositionAt(float x) const {
 
 void TCustomEdit::ensureCaretVisible() {
     float width = TextRect().Width();
-    float x = XOfPosition(caret_);
+    float x = XOfPosition(CaretPosition());
     if (x - scroll_ > width)
         scroll_ = x - width;
     if (x < scroll_)
@@ -432,8 +302,8 @@ void TCustomEdit::Paint() {
             align = TTextAlign::Leading;
         c->FillText(align == TTextAlign::Leading ? textBox : tr, shown, false, o, 0, align, TTextAlign::Center);
     }
-    if (IsFocused() && !readOnly_) {
-        float x = x0 + XOfPosition(caret_);
+    if (IsFocused() && !ReadOnly()) {
+        float x = x0 + XOfPosition(CaretPosition());
         float h = lineHeight(f);
         float top = tr.Top + (tr.Height() - h) / 2;
         TStrokeBrush caret(TBrushKind::Solid, s.Color(u"Caret", 0xFFFFFFFF));
@@ -685,14 +555,17 @@ private:
 }  // namespace
 
 struct TMemo::Impl {
-    explicit Impl(TMemo* memo) : lines(memo) {}
+    explicit Impl(TMemo* memo) : lines(memo), core(true) {}
+    // The lines are the memo's text cut at its line feeds: the program
+    // edits the lines, the user the core's text, and each change of one is
+    // copied into the other.
     MemoLines lines;
-    int caret = 0, anchor = 0;  // linear positions
+    MoTextEditCore core;
     float scrollY = 0;
     bool modified = false;
-    std::vector<std::pair<UnicodeString, int>> undo;
 
-    std::u16string text() const {
+    const std::u16string& text() const { return core.text().str(); }
+    std::u16string joinedLines() const {
         std::u16string t;
         for (std::size_t i = 0; i < lines.lines.size(); ++i) {
             if (i)
@@ -701,7 +574,8 @@ struct TMemo::Impl {
         }
         return t;
     }
-    void setText(const std::u16string& t) {
+    // The lines of a text, each without the carriage return that ends it.
+    void splitIntoLines(const std::u16string& t) {
         lines.lines.clear();
         std::size_t start = 0;
         for (std::size_t i = 0; i <= t.size(); ++i)
@@ -723,30 +597,41 @@ TMemo::TMemo(TComponent* owner) : TStyledControl(owner), impl_(std::make_unique<
     settings_.SetFontColor(kEditText);
     settings_.SetHorzAlign(TTextAlign::Leading);
     settings_.OnChanged = [this] { Repaint(); };
+    impl_->core.onEdited = [this] { edited(); };
+    impl_->core.onMoved = [this] { Repaint(); };
 }
 
 TMemo::~TMemo() = default;
 
 TStrings* TMemo::Lines() { return &impl_->lines; }
 
-UnicodeString TMemo::Text() const { return UnicodeString(impl_->text()); }
+UnicodeString TMemo::Text() const { return impl_->core.text(); }
 
 void TMemo::SetText(const UnicodeString& text) {
-    if (impl_->text() == text.str())
+    if (impl_->text() == text.str()) {
+        // The same text: no change to tell, and still the program's.
+        impl_->core.setText(text);
         return;
-    impl_->setText(text.str());
-    impl_->caret = impl_->anchor = 0;
+    }
+    impl_->splitIntoLines(text.str());
+    impl_->core.select(0, 0);
     LinesChanged();
 }
 
 void TMemo::LinesChanged() {
-    int n = int(impl_->text().size());
-    impl_->caret = std::min(impl_->caret, n);
-    impl_->anchor = std::min(impl_->anchor, n);
+    impl_->core.setText(UnicodeString(impl_->joinedLines()));
     Repaint();
     if (OnChangeTracking)
         OnChangeTracking(this);
     Change();
+}
+
+void TMemo::edited() {
+    impl_->splitIntoLines(impl_->text());
+    impl_->modified = true;
+    Repaint();
+    if (OnChangeTracking)
+        OnChangeTracking(this);
 }
 
 void TMemo::Change() {
@@ -755,6 +640,11 @@ void TMemo::Change() {
         OnChange(this);
 }
 
+bool TMemo::ReadOnly() const { return impl_->core.readOnly; }
+void TMemo::SetReadOnly(bool r) { impl_->core.readOnly = r; }
+int TMemo::MaxLength() const { return impl_->core.maxLength; }
+void TMemo::SetMaxLength(int m) { impl_->core.maxLength = std::max(0, m); }
+
 void TMemo::SetWordWrap(bool w) {
     wordWrap_ = w;
     Repaint();
@@ -762,92 +652,41 @@ void TMemo::SetWordWrap(bool w) {
 
 void TMemo::SetFontColor(TAlphaColor c) { settings_.SetFontColor(c); }
 
-int TMemo::SelStart() const { return std::min(impl_->caret, impl_->anchor); }
-int TMemo::SelLength() const { return std::abs(impl_->caret - impl_->anchor); }
+int TMemo::SelStart() const { return impl_->core.selStart(); }
+int TMemo::SelLength() const { return impl_->core.selLength(); }
 
 void TMemo::SetSelStart(int s) {
-    int n = int(impl_->text().size());
-    impl_->caret = impl_->anchor = std::clamp(s, 0, n);
+    impl_->core.select(s, s);
     Repaint();
 }
 
 void TMemo::SetSelLength(int l) {
-    int n = int(impl_->text().size());
-    impl_->anchor = SelStart();
-    impl_->caret = std::clamp(impl_->anchor + std::max(0, l), 0, n);
+    const int start = SelStart();
+    impl_->core.select(start, start + std::max(0, l));
     Repaint();
 }
 
-UnicodeString TMemo::SelText() const { return UnicodeString(impl_->text().substr(std::size_t(SelStart()), std::size_t(SelLength()))); }
+UnicodeString TMemo::SelText() const { return impl_->core.selText(); }
 
 void TMemo::SelectAll() {
-    impl_->anchor = 0;
-    impl_->caret = int(impl_->text().size());
+    impl_->core.selectAll();
     Repaint();
 }
 
-void TMemo::CopyToClipboard() {
-    if (SelLength() > 0)
-        MoClipboardSetText(SelText());
-}
-
-void TMemo::CutToClipboard() {
-    if (readOnly_ || SelLength() == 0)
-        return;
-    CopyToClipboard();
-    InsertText({});
-}
-
-void TMemo::PasteFromClipboard() { InsertText(MoClipboardGetText()); }
-
-void TMemo::Undo() {
-    if (impl_->undo.empty() || readOnly_)
-        return;
-    auto [text, caret] = impl_->undo.back();
-    impl_->undo.pop_back();
-    impl_->setText(text.str());
-    impl_->caret = impl_->anchor = caret;
-    impl_->modified = true;
-    Repaint();
-    if (OnChangeTracking)
-        OnChangeTracking(this);
-}
-
-void TMemo::InsertText(const UnicodeString& text) {
-    if (readOnly_)
-        return;
-    std::u16string t = impl_->text();
-    std::u16string add;
-    for (char16_t c : text.str())
-        if (c != u'\r')
-            add += c;
-    if (maxLength_ > 0) {
-        int room = maxLength_ - (int(t.size()) - SelLength());
-        if (room < int(add.size()))
-            add.resize(std::size_t(std::max(0, room)));
-    }
-    impl_->undo.push_back({UnicodeString(t), impl_->caret});
-    int start = SelStart();
-    t.replace(std::size_t(start), std::size_t(SelLength()), add);
-    impl_->setText(t);
-    impl_->caret = impl_->anchor = start + int(add.size());
-    impl_->modified = true;
-    Repaint();
-    if (OnChangeTracking)
-        OnChangeTracking(this);
-}
+void TMemo::CopyToClipboard() { impl_->core.copy(); }
+void TMemo::CutToClipboard() { impl_->core.cut(); }
+void TMemo::PasteFromClipboard() { impl_->core.paste(); }
+void TMemo::Undo() { impl_->core.undo(); }
+void TMemo::Redo() { impl_->core.redo(); }
+void TMemo::InsertText(const UnicodeString& text) { impl_->core.insert(text); }
 
 void TMemo::GoToTextEnd() { SetSelStart(int(impl_->text().size())); }
 
 TPoint TMemo::CaretPosition() const {
-    int line = 0, pos = impl_->caret;
-    for (const auto& l : impl_->lines.lines) {
-        if (pos <= l.Length())
-            break;
-        pos -= l.Length() + 1;
-        ++line;
-    }
-    return {pos, line};
+    const MoTextEditCore& core = impl_->core;
+    const int caret = core.caret();
+    const int line = int(std::count(impl_->text().begin(), impl_->text().begin() + caret, u'\n'));
+    return {caret - core.lineStart(caret), line};
 }
 
 void TMemo::SetCaretPosition(TPoint p) {
@@ -863,70 +702,7 @@ void TMemo::KeyDown(Word& key, char16_t& keyChar, TShiftState shift) {
     TStyledControl::KeyDown(key, keyChar, shift);
     if (key == 0 && keyChar == 0)
         return;
-    bool select = shift.Contains(ssShift);
-    auto move = [&](int linear) {
-        impl_->caret = std::clamp(linear, 0, int(impl_->text().size()));
-        if (!select)
-            impl_->anchor = impl_->caret;
-        Repaint();
-    };
-    if (shift.Contains(ssCommand)) {
-        switch (key) {
-        case vkA: SelectAll(); key = 0; keyChar = 0; return;
-        case vkC: CopyToClipboard(); key = 0; keyChar = 0; return;
-        case vkX: CutToClipboard(); key = 0; keyChar = 0; return;
-        case vkV: PasteFromClipboard(); key = 0; keyChar = 0; return;
-        case vkZ: Undo(); key = 0; keyChar = 0; return;
-        default: break;
-        }
-    }
-    TPoint cp = CaretPosition();
-    switch (key) {
-    case vkLeft: move(impl_->caret - 1); key = 0; return;
-    case vkRight: move(impl_->caret + 1); key = 0; return;
-    case vkUp:
-    case vkDown: {
-        int line = cp.Y + (key == vkUp ? -1 : 1);
-        if (line >= 0 && line < int(impl_->lines.lines.size())) {
-            int linear = 0;
-            for (int i = 0; i < line; ++i) linear += impl_->lines.lines[std::size_t(i)].Length() + 1;
-            move(linear + std::min(cp.X, impl_->lines.lines[std::size_t(line)].Length()));
-        }
-        key = 0;
-        return;
-    }
-    case vkHome: move(impl_->caret - cp.X); key = 0; return;
-    case vkEnd: move(impl_->caret - cp.X + impl_->lines.lines[std::size_t(cp.Y)].Length()); key = 0; return;
-    case vkBack:
-        if (!readOnly_) {
-            if (SelLength() == 0 && impl_->caret > 0)
-                impl_->anchor = impl_->caret - 1;
-            if (SelLength() > 0)
-                InsertText({});
-        }
-        key = 0;
-        keyChar = 0;
-        return;
-    case vkDelete:
-        if (!readOnly_) {
-            if (SelLength() == 0 && impl_->caret < int(impl_->text().size()))
-                impl_->anchor = impl_->caret + 1;
-            if (SelLength() > 0)
-                InsertText({});
-        }
-        key = 0;
-        keyChar = 0;
-        return;
-    case vkReturn:
-        if (!readOnly_)
-            InsertText(u"\n");
-        key = 0;
-        keyChar = 0;
-        return;
-    default: break;
-    }
-    if (keyChar >= 32 && !shift.Contains(ssCommand)) {
-        InsertText(UnicodeString(keyChar));
+    if (impl_->core.key(key, keyChar, shift)) {
         key = 0;
         keyChar = 0;
     }
@@ -942,7 +718,7 @@ void TMemo::MouseDown(TMouseButton button, TShiftState shift, float x, float y) 
     if (rows.empty())
         return;
     std::size_t row = std::size_t(std::clamp(int((y - 3 + impl_->scrollY) / h), 0, int(rows.size()) - 1));
-    std::u16string all = impl_->text();
+    const std::u16string& all = impl_->text();
     UnicodeString text(all.substr(std::size_t(rows[row].first), std::size_t(rows[row].second)));
     int col = 0;
     float prev = 0;
@@ -988,7 +764,7 @@ std::vector<std::pair<int, int>> TMemo::visualLines() const {
 TSizeF TMemo::ContentSize() const {
     TFont f = fontFor(settings_, Style());
     float w = 0;
-    std::u16string all = impl_->text();
+    const std::u16string& all = impl_->text();
     auto rows = visualLines();
     for (auto [start, length] : rows)
         w = std::max(w, advance(f, UnicodeString(all.substr(std::size_t(start), std::size_t(length)))));
@@ -1028,7 +804,7 @@ void TMemo::Paint() {
     area.Inflate(-4, -3);
     c->IntersectClipRect(area);
     c->Font()->Assign(&f);
-    std::u16string all = impl_->text();
+    const std::u16string& all = impl_->text();
     int selA = SelStart(), selB = SelStart() + SelLength();
     float y = area.Top - impl_->scrollY;
     auto rows = visualLines();
@@ -1045,13 +821,25 @@ void TMemo::Paint() {
         c->Fill()->SetColor(settings_.FontColor() == kEditText ? s.Color(u"FontColor", kEditText) : settings_.FontColor());
         c->FillText({area.Left, y, area.Right + 10000, y + h}, row, false, o, 0, TTextAlign::Leading, TTextAlign::Center);
         // The caret sits in the row that holds it (at a wrap: the next row).
-        int caret = impl_->caret;
+        int caret = impl_->core.caret();
         bool here = caret >= start && caret <= start + length &&
                     (r + 1 == rows.size() || caret < rows[r + 1].first || rows[r + 1].first != start + length);
-        if (IsFocused() && !readOnly_ && here) {
+        if (IsFocused() && !ReadOnly() && here) {
             float x = std::floor(area.Left + advance(f, row.SubString(1, caret - start))) + 0.5f;
             TStrokeBrush pen(TBrushKind::Solid, s.Color(u"Caret", 0xFFFFFFFF));
             c->DrawLine({x, y}, {x, y + h}, o, &pen);
         }
     }
+}
+
+bool MoRunTextEditCommand(TControl* field, TTextEditCommand command) {
+    MoTextEditCore* core = nullptr;
+    if (auto* edit = dynamic_cast<TCustomEdit*>(field))
+        core = edit->core_.get();
+    else if (auto* memo = dynamic_cast<TMemo*>(field))
+        core = &memo->impl_->core;
+    if (!core)
+        return false;
+    core->run(command);
+    return true;
 }

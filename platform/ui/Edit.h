@@ -1,13 +1,28 @@
 #pragma once
 // Text input: one-line edits (with filter characters, maximum length,
 // caret and selection), the search box, number and spin boxes, and the
-// multi-line memo. Editing happens on key-down: a handler that clears the
-// key and character first keeps them from the edit.
+// multi-line memo. Both kinds edit through one core (TextEditCore.h, private)
+// with one key table and a history of the user's own edits to undo and
+// redo. Editing happens on key-down: a handler that clears the key and
+// character first keeps them from the edit.
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <memory>
+
+class MoTextEditCore;
+
+// The editing commands of a text field's keys, one table for the one-line
+// fields and the memo: Ctrl (the command key) with A selects all, with C, X
+// and V copies, cuts and pastes; Ctrl+Z undoes and Ctrl+Shift+Z redoes the
+// field's own edits.
+enum class TTextEditCommand { None, SelectAll, Copy, Cut, Paste, Undo, Redo };
+// What the key does in a text field, of those commands.
+TTextEditCommand MoTextEditCommandOf(Word key, TShiftState shift);
+// Runs one on a text field (an edit or a memo) as its key does; false for
+// any other control.
+bool MoRunTextEditCommand(TControl* field, TTextEditCommand command);
 
 enum class TVirtualKeyboardType { Default, NumbersAndPunctuation, NumberPad, PhonePad, Alphabet, URL, NamePhonePad, EmailAddress, DecimalNumberPad };
 
@@ -17,19 +32,22 @@ public:
     explicit TCustomEdit(TComponent* owner);
     ~TCustomEdit() override;
 
-    const UnicodeString& Text() const { return text_; }
+    const UnicodeString& Text() const;
     // Sets the text (cut to MaxLength); raises OnChangeTracking and OnChange.
+    // Text set by the program starts the history of the user's edits again,
+    // unless it is set while the field tells of such an edit (its
+    // OnChangeTracking or OnTyping rewriting what was typed).
     virtual void SetText(const UnicodeString& text);
     // Sets the text without change notifications.
     virtual void SetTextInternal(const UnicodeString& text);
-    int MaxLength() const { return maxLength_; }
+    int MaxLength() const;
     void SetMaxLength(int length);
     // The characters typing may enter; empty allows all.
-    const UnicodeString& FilterChar() const { return filterChar_; }
-    void SetFilterChar(const UnicodeString& chars) { filterChar_ = chars; }
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool r) { readOnly_ = r; }
-    bool Password() const { return password_; }
+    const UnicodeString& FilterChar() const;
+    void SetFilterChar(const UnicodeString& chars);
+    bool ReadOnly() const;
+    void SetReadOnly(bool r);
+    bool Password() const;
     void SetPassword(bool p);
     const UnicodeString& TextPrompt() const { return prompt_; }
     void SetTextPrompt(const UnicodeString& p);
@@ -48,7 +66,7 @@ public:
     }
 
     // Caret and selection, as 0-based positions between characters.
-    int CaretPosition() const { return caret_; }
+    int CaretPosition() const;
     void SetCaretPosition(int position);
     int SelStart() const;
     void SetSelStart(int start);
@@ -59,11 +77,13 @@ public:
     void ClearSelection();  // deletes the selected text
     void ResetSelection();  // keeps the text, drops the selection
     void GoToTextBegin() { SetCaretPosition(0); }
-    void GoToTextEnd() { SetCaretPosition(text_.Length()); }
+    void GoToTextEnd() { SetCaretPosition(Text().Length()); }
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
+    // Undo and redo the user's edits since the program last set the text.
     void Undo();
+    void Redo();
     // Types text at the caret as the user does (filters, length, tracking).
     void InsertText(const UnicodeString& text);
 
@@ -90,27 +110,21 @@ protected:
     int PositionAt(float x) const;
     float XOfPosition(int position) const;
     UnicodeString DisplayText() const;
-    void ReplaceSelection(const UnicodeString& text, bool byUser);
-    void TextChangedByUser();
     // Moves the caret; with `select` the selection stretches to it.
     void MoveCaret(int position, bool select);
     bool textModified_ = false;  // typed since the last commit
 
 private:
+    friend bool MoRunTextEditCommand(TControl*, TTextEditCommand);
+    void edited();
     void ensureCaretVisible();
-    void pushUndo();
-    UnicodeString text_;
-    UnicodeString filterChar_;
+    std::unique_ptr<MoTextEditCore> core_;
     UnicodeString prompt_;
-    int maxLength_ = 0;
-    bool readOnly_ = false, password_ = false, killFocusByReturn_ = false;
+    bool killFocusByReturn_ = false;
     TVirtualKeyboardType keyboardType_ = TVirtualKeyboardType::Default;
     TTextSettings settings_;
     TStyledSettings styledSettings_ = AllStyledSettings;
-    int caret_ = 0;
-    int anchor_ = 0;  // other end of the selection (== caret_ when none)
     float scroll_ = 0;
-    std::vector<std::pair<UnicodeString, int>> undo_;
 };
 
 class TEdit : public TCustomEdit {
@@ -201,14 +215,16 @@ public:
     // The lines; changing them changes the memo.
     TStrings* Lines();
     UnicodeString Text() const;
-    // Raises OnChangeTracking and OnChange.
+    // Raises OnChangeTracking and OnChange. Text set by the program (here
+    // or through Lines) starts the history of the user's edits again, as
+    // in an edit.
     void SetText(const UnicodeString& text);
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool r) { readOnly_ = r; }
+    bool ReadOnly() const;
+    void SetReadOnly(bool r);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool w);
-    int MaxLength() const { return maxLength_; }
-    void SetMaxLength(int m) { maxLength_ = m; }
+    int MaxLength() const;
+    void SetMaxLength(int m);
     TTextSettings* TextSettings() { return &settings_; }
     TFont* Font() { return settings_.Font(); }
     void SetFontColor(TAlphaColor c);
@@ -223,7 +239,10 @@ public:
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
+    // Undo and redo the user's edits since the program last set the text.
     void Undo();
+    void Redo();
+    // Types text at the caret as the user does.
     void InsertText(const UnicodeString& text);
     void GoToTextEnd();
     // Caret as line and column (0-based).
@@ -249,10 +268,11 @@ public:
     void LinesChanged();
 
 private:
+    friend bool MoRunTextEditCommand(TControl*, TTextEditCommand);
     std::vector<std::pair<int, int>> visualLines() const;
+    void edited();
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    bool readOnly_ = false, wordWrap_ = false;
-    int maxLength_ = 0;
+    bool wordWrap_ = false;
     TTextSettings settings_;
 };

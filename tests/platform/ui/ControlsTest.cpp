@@ -329,6 +329,128 @@ TEST(Memo, WordWrapBreaksAtSpacesAndContentSizeFollows) {
     EXPECT_EQ(memo->Text(), u"alpha beta gamma delta") << "wrapping changes no text";
 }
 
+// The two kinds of text field, read and set alike.
+struct TextFieldKind {
+    const char* what;
+    TControl* (*make)(TForm& form);
+};
+
+const TextFieldKind kTextFields[] = {
+    {"a one-line edit", [](TForm& form) -> TControl* { return make<TEdit>(form); }},
+    {"a memo", [](TForm& form) -> TControl* { return make<TMemo>(form); }},
+};
+
+UnicodeString fieldText(TControl* field) {
+    if (auto* memo = dynamic_cast<TMemo*>(field)) return memo->Text();
+    return static_cast<TCustomEdit*>(field)->Text();
+}
+
+// The program's text, the caret at its end.
+void setFieldText(TControl* field, const UnicodeString& text) {
+    if (auto* memo = dynamic_cast<TMemo*>(field)) {
+        memo->SetText(text);
+        memo->GoToTextEnd();
+    } else {
+        static_cast<TCustomEdit*>(field)->SetText(text);
+        static_cast<TCustomEdit*>(field)->GoToTextEnd();
+    }
+}
+
+// Both kinds edit through one core: Ctrl+Z undoes and Ctrl+Shift+Z redoes
+// the user's edits (a Redo key never undoes; Ctrl+Y is none of theirs),
+// back to the text the program last set and no further, and a new edit
+// drops what was undone. Text the program sets starts the history again,
+// unless a change handler sets it while the field tells of the user's
+// edit: then it is part of that edit.
+TEST(TextFields, UndoAndRedoTakeTheUsersEditsSinceTheProgramSetTheText) {
+    enum class Do { set, type, undo, redo, ctrlY };
+    struct Step {
+        const char* what;
+        Do act;
+        const char16_t* text;  // set or typed
+        const char16_t* shown;
+    };
+    const Step steps[] = {
+        {"the program's text", Do::set, u"x", u"x"},
+        {"typed", Do::type, u"ab", u"xab"},
+        {"Ctrl+Z takes the last key back", Do::undo, nullptr, u"xa"},
+        {"Ctrl+Y does nothing", Do::ctrlY, nullptr, u"xa"},
+        {"Ctrl+Z once more", Do::undo, nullptr, u"x"},
+        {"no further than the program's text", Do::undo, nullptr, u"x"},
+        {"Ctrl+Shift+Z redoes", Do::redo, nullptr, u"xa"},
+        {"Ctrl+Shift+Z once more", Do::redo, nullptr, u"xab"},
+        {"nothing left to redo", Do::redo, nullptr, u"xab"},
+        {"undone again", Do::undo, nullptr, u"xa"},
+        {"a new key", Do::type, u"c", u"xac"},
+        {"what was undone is gone", Do::redo, nullptr, u"xac"},
+        {"the program's text again", Do::set, u"y", u"y"},
+        {"the earlier edits are gone", Do::undo, nullptr, u"y"},
+        {"a 7 the change handler makes a 9", Do::type, u"7", u"y9"},
+        {"the key with what its handler made of it", Do::undo, nullptr, u"y"},
+        {"redone as the handler left it", Do::redo, nullptr, u"y9"},
+    };
+    for (const TextFieldKind& kind : kTextFields) {
+        SCOPED_TRACE(kind.what);
+        TForm form(nullptr);
+        TControl* field = kind.make(form);
+        field->SetFocus();
+        const auto rewrite = [field](TObject*) {
+            if (fieldText(field) == u"y7") setFieldText(field, u"y9");
+        };
+        if (auto* memo = dynamic_cast<TMemo*>(field)) memo->OnChangeTracking = rewrite;
+        else static_cast<TCustomEdit*>(field)->OnChangeTracking = rewrite;
+        for (const Step& step : steps) {
+            switch (step.act) {
+            case Do::set: setFieldText(field, step.text); break;
+            case Do::type: MoUiTest::Type(&form, step.text); break;
+            case Do::undo: MoUiTest::KeyPress(&form, vkZ, {ssCommand}); break;
+            case Do::redo: MoUiTest::KeyPress(&form, vkZ, {ssCommand, ssShift}); break;
+            case Do::ctrlY: MoUiTest::KeyPress(&form, vkY, {ssCommand}); break;
+            }
+            EXPECT_EQ(fieldText(field), UnicodeString(step.shown)) << step.what;
+        }
+    }
+}
+
+// The caret and deletion keys are one table for both kinds: on one line a
+// memo moves and deletes as an edit does.
+TEST(TextFields, CaretKeysAreTheSameInBothKinds) {
+    struct Row {
+        const char* what;
+        std::vector<std::pair<Word, TShiftState>> keys;
+        const char16_t* text;  // after the keys, from "one two" with the caret at its end
+        int selStart, selLength;
+    };
+    const Row rows[] = {
+        {"Alt+Left to the word's start", {{vkLeft, {ssAlt}}}, u"one two", 4, 0},
+        {"Ctrl+Left to the line's start", {{vkLeft, {ssCommand}}}, u"one two", 0, 0},
+        {"Shift+Home selects to the start", {{vkHome, {ssShift}}}, u"one two", 0, 7},
+        {"Left ends a selection at its start", {{vkLeft, {ssShift}}, {vkLeft, {ssShift}}, {vkLeft, {}}},
+         u"one two", 5, 0},
+        {"Alt+Backspace deletes the word", {{vkBack, {ssAlt}}}, u"one ", 4, 0},
+        {"Delete at the start takes the first character", {{vkHome, {}}, {vkDelete, {}}}, u"ne two", 0, 0},
+        {"Ctrl+A, then Backspace empties it", {{vkA, {ssCommand}}, {vkBack, {}}}, u"", 0, 0},
+    };
+    for (const TextFieldKind& kind : kTextFields) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(kind.what) + ": " + row.what);
+            TForm form(nullptr);
+            TControl* field = kind.make(form);
+            field->SetFocus();
+            setFieldText(field, u"one two");
+            for (const auto& [key, shift] : row.keys) MoUiTest::KeyPress(&form, key, shift);
+            EXPECT_EQ(fieldText(field), UnicodeString(row.text));
+            if (auto* memo = dynamic_cast<TMemo*>(field)) {
+                EXPECT_EQ(memo->SelStart(), row.selStart);
+                EXPECT_EQ(memo->SelLength(), row.selLength);
+            } else {
+                EXPECT_EQ(static_cast<TCustomEdit*>(field)->SelStart(), row.selStart);
+                EXPECT_EQ(static_cast<TCustomEdit*>(field)->SelLength(), row.selLength);
+            }
+        }
+    }
+}
+
 TEST(AniIndicator, TurnsOnlyWhileShownAndEnabledRepaintingItselfAlone) {
     TForm form(nullptr);
     form.SetClientWidth(300);
