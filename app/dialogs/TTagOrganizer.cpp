@@ -62,8 +62,10 @@ void TTagOrganizer::SortButtonClick(TObject*) {
     sorted_ = true;
 }
 
-void TTagOrganizer::tagAdded(MoTagListItem* row) {
-    row->SetFocus();
+void TTagOrganizer::tagAdded(MoTagListItem*) {
+    // The new row is the list's selected one; a row takes no focus of its
+    // own, the list takes it for the row.
+    TagListBox->SetFocus();
     sorted_ = false;
 }
 

@@ -28,7 +28,9 @@ public:
     std::unique_ptr<std::vector<UnicodeString>> results;
     UnicodeString fileName;          // the chosen path
     bool isSave = false;
-    bool noOverwritePrompt = false;  // kept for callers; the panel does not read it
+    // The save panel asks nothing of its own before it chooses an existing
+    // file: the caller asks.
+    bool noOverwritePrompt = false;
     // The start folder, or a file whose folder is the start folder.
     UnicodeString initialPath;
     UnicodeString defaultExt;        // without the dot

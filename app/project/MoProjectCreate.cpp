@@ -151,10 +151,19 @@ MoCellMapTexture* MoProject::importImage(const UnicodeString& source, bool* canc
     if (folder && !folder->IsEmpty()) {
         destination = MoPath::combine(*folder, file);
     } else {
-        destination = MoSelectImageDestFile(destination);
-        if (destination.IsEmpty()) {
-            if (cancelled) *cancelled = true;
-            return nullptr;
+        // The panel asks nothing of its own: another file the user chose to
+        // replace is asked about here, and No brings the panel back.
+        for (UnicodeString proposed = destination;; proposed = destination) {
+            destination = MoSelectImageDestFile(proposed);
+            if (destination.IsEmpty()) {
+                if (cancelled) *cancelled = true;
+                return nullptr;
+            }
+            if (destination == source || !MoFile::exists(destination, true) ||
+                MoShowMessageDirect_(u"Message_QueryOverwriteFile", MoMsgDlgType::Confirmation,
+                                     MoMsgDlgBtn::Yes | MoMsgDlgBtn::No, MoMsgDlgBtn::Yes,
+                                     {MoPath::getFilename(destination)}) == MoQueryResult::Yes)
+                break;
         }
         if (folder) *folder = MoPath::getDirectory(destination);
     }

@@ -66,6 +66,9 @@ bool savePanel(TOSXFolderDlgBase* form, const UnicodeString& title, const Unicod
     panel.Filter = restrictedFilter(form->m_text4, extensions);
     // Like a panel with allowed types, a name without one gets the first.
     if (extensions.Count() > 0) panel.DefaultExt = extensions.Strings(0);
+    // A caller that asks about an existing file itself turns the panel's
+    // question off: the user is asked once.
+    if (!form->m_noOverwritePrompt) panel.Options |= ofOverwritePrompt;
     if (!panel.Execute()) return false;
     result = panel.FileName;
     return true;
@@ -108,6 +111,7 @@ bool MoOpenFileDialogOSX(const MoOpenFileDialogParams& params, UnicodeString& pa
     form->m_text2 = params.title;
     form->m_text3 = params.defaultExt;
     form->m_text4 = params.filter;
+    form->m_noOverwritePrompt = params.noOverwritePrompt;
     for (const UnicodeString& extension : MoFilterExtensions(params.filter)) form->m_textList.Add(extension);
     MoShowModal(form.get());
     if (!form->m_succeeded) return false;

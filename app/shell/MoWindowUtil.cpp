@@ -136,7 +136,11 @@ void MoCenterFormOnScreen(TCommonCustomForm* form) {
 }
 
 void MoShowWithKeyboard(TCommonCustomForm* form) {
+    // Above the window it is opened from and every other, also those that
+    // stay on top of the main window; its own showing may set its level.
+    MoTakeTopShownLevel(form);
     form->Show();
+    MoTakeTopShownLevel(form);
     form->Activate();
 }
 

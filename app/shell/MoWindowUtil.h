@@ -49,10 +49,12 @@ void MoCenterFormOnScreen(TCommonCustomForm* form);
 void MoSyncFloatingBounds(TCommonCustomForm* form, MoRectOf<int>& bounds, bool floating, int minimum);
 
 // ---- A window the user opens without modality ----
-// Shows the form in front with the keyboard: shown alone, it would stay
-// behind the window the window manager has active. Hidden, it leaves the
-// keyboard to the window manager, which gives it back to the window that
-// had it.
+// Shows the form in front with the keyboard, as a window the user opens:
+// shown alone, it would stay behind the window the window manager has
+// active, and it comes up above the program's shown windows, at the level
+// of the highest when its own is lower (MoTakeTopShownLevel). Hidden, it
+// leaves the keyboard to the window manager, which gives it back to the
+// window that had it.
 void MoShowWithKeyboard(TCommonCustomForm* form);
 
 // ---- Window level and state ----

@@ -71,6 +71,7 @@ void TApplication::Initialize(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     MoFollowFocusOnServer();
     MoAskForKeyRepeatAsPresses();
+    MoWatchPopupChoices();
     MoInstallUiDisplayServices();
     MoWatchDisplayConnection();
 }

@@ -102,6 +102,7 @@ bool runFileDialog(const TMoFileRequest& r, std::vector<UnicodeString>& chosen) 
         break;
     case TMoFileRequest::Kind::Save:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
         break;
     case TMoFileRequest::Kind::Folder:
         dialog.setFileMode(QFileDialog::Directory);
@@ -165,7 +166,8 @@ TOpenDialog::TOpenDialog(TComponent* owner) : TFmxObject(owner) {}
 
 bool TOpenDialog::Execute() {
     TMoFileRequest r{IsSave() ? TMoFileRequest::Kind::Save : TMoFileRequest::Kind::Open,
-                     Title, InitialDir, FileName, Filter, FilterIndex, bool(Options & ofAllowMultiSelect)};
+                     Title, InitialDir, FileName, Filter, FilterIndex, bool(Options & ofAllowMultiSelect),
+                     IsSave() && (Options & ofOverwritePrompt)};
     std::vector<UnicodeString> chosen;
     if (!runFileDialog(r, chosen))
         return false;

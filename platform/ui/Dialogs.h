@@ -80,6 +80,9 @@ struct TMoFileRequest {
     UnicodeString filter;
     int filterIndex = 1;
     bool multiSelect = false;
+    // A save panel asks before it chooses a file that exists (the dialog's
+    // ofOverwritePrompt); without, the caller asks itself.
+    bool overwritePrompt = false;
 };
 // Answers a file request: true with the chosen paths.
 using TMoFilePresenter = std::function<bool(const TMoFileRequest&, std::vector<UnicodeString>& chosen)>;

@@ -143,6 +143,10 @@ void MoHostNativeWidget(TControl* control, QWidget* widget);
 // a window that holds the program modally then lets the pointer and keys
 // reach a popup opened from it.
 void MoSetPopupOwner(TCommonCustomForm* popup, const TCommonCustomForm* owner);
+// Lets a menu or a pop-up list (Qt's, or a form of pop-up style) choose only
+// by a press and a release made while it is open (installed once the
+// application object exists).
+void MoWatchPopupChoices();
 // Gives a form's window new flags; a window that shows is shown again (Qt
 // hides a window whose flags change), one being hidden is not: Qt takes the
 // activation from a window inside its hiding, while it still counts as

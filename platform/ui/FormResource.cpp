@@ -32,12 +32,15 @@ public:
         form_->SetLoading(false);
         for (TFmxObject* o : created_) o->Loaded();
         form_->Loaded();
+        // The controls held in their update realign as each ends it, the
+        // anchors still held: a layout without a size of its own has its
+        // default size until then, and takes the one it will have.
         form_->SetAnchorsHeld(true);
         form_->Realign();
-        form_->SetAnchorsHeld(false);
         for (TFmxObject* o : created_)
             if (auto* c = o->AsControl())
                 c->EndUpdate();
+        form_->SetAnchorsHeld(false);
     }
 
 private:

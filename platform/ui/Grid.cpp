@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
+
 MO_DEFINE_CLASS(TColumn, TFmxObject)
 MO_DEFINE_CLASS(TStringColumn, TColumn)
 MO_DEFINE_CLASS(TPopupColumn, TColumn)
@@ -110,6 +112,31 @@ private:
     TGrid* grid_;
 };
 
+// The drop-down that edits a cell is the cell's editor: its list closed
+// without a choice (Escape, a click elsewhere), the editing ends with it, so
+// that the cell's keys are the table's and the form's again.
+class CellDropDown : public QComboBox {
+public:
+    CellDropDown(QWidget* parent, std::function<void(QComboBox*)> closed)
+        : QComboBox(parent), closed_(std::move(closed)) {
+        // The list's window closes itself on Escape, without the box's
+        // hidePopup.
+        view()->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Later: a choice commits after the hiding and ends the editing
+        // itself.
+        if (event->type() == QEvent::Hide && watched == view()->window())
+            QTimer::singleShot(0, this, [this] { closed_(this); });
+        return QComboBox::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QComboBox*)> closed_;
+};
+
 // One drop-down for whichever cell is edited: it opens at once and commits
 // the item chosen.
 class PopupDelegate : public QStyledItemDelegate {
@@ -118,10 +145,12 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         auto* column = dynamic_cast<TPopupColumn*>(grid_->Columns(index.column()));
         if (!column) return nullptr;
-        auto* combo = new QComboBox(parent);
+        auto* self = const_cast<PopupDelegate*>(this);
+        auto* combo = new CellDropDown(parent, [self](QComboBox* closed) {
+            if (self->editor_ == closed) Q_EMIT self->closeEditor(closed, NoHint);
+        });
         for (int i = 0; i < column->Items()->Count(); ++i) combo->addItem(MoQString(column->Items()->Get(i)));
-        QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [this, combo] {
-            auto* self = const_cast<PopupDelegate*>(this);
+        QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [self, combo] {
             Q_EMIT self->commitData(combo);
             Q_EMIT self->closeEditor(combo);
         });

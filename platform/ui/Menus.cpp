@@ -6,10 +6,12 @@
 #include "platform/ui/StyleBook.h"
 #include "platform/ui/ThemeImpl.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVariant>
 
@@ -294,6 +296,57 @@ int TPopupMenu::ItemsCount() const { return int(itemsOf(this).size()); }
 TMenuItem* TPopupMenu::Items(int index) const {
     auto items = itemsOf(this);
     return index >= 0 && index < int(items.size()) ? items[index] : nullptr;
+}
+
+namespace {
+
+// Qt's menus and drop-down lists take any release over a row for a choice,
+// also the release of a button held before they opened: a drag's, or the
+// press that opened a context menu. Such a release is swallowed; only the
+// release of a press made while a pop-up is open reaches it.
+class PopupChoiceWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+             type != QEvent::MouseButtonRelease) ||
+            !object->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(object);
+        if (widget->window()->windowType() != Qt::Popup)
+            return false;
+        // The first pop-up of a row of them (a menu, then its submenus) has
+        // seen no press yet; it is not yet among the open ones as it shows.
+        if (type == QEvent::Show) {
+            if (widget->isWindow() && !QApplication::activePopupWidget())
+                pressed_ = Qt::NoButton;
+            return false;
+        }
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (type != QEvent::MouseButtonRelease) {
+            pressed_ |= button;
+            return false;
+        }
+        return !(pressed_ & button);
+    }
+
+private:
+    // Pressed while the pop-ups were open; a release handed on from a row
+    // to its list is the same release, so no bit is cleared.
+    Qt::MouseButtons pressed_;
+};
+
+}  // namespace
+
+void MoWatchPopupChoices() {
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new PopupChoiceWatch(qApp));
 }
 
 TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF p, const TMenuItem* marked) {

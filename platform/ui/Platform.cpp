@@ -4,6 +4,8 @@
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/QtText.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -80,6 +82,23 @@ TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form) {
         return TMoWindowLevel::Normal;
     const QVariant level = const_cast<TCommonCustomForm*>(form)->impl().widget->property(kLevelProperty);
     return level.isValid() ? TMoWindowLevel(level.toInt()) : TMoWindowLevel::Normal;
+}
+
+void MoTakeTopShownLevel(TCommonCustomForm* form) {
+    if (!form || !Screen)
+        return;
+    TMoWindowLevel top = TMoWindowLevel::Normal;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCommonCustomForm* other = Screen->Forms(i);
+        if (other == form || !other->Visible() || other->FormStyle() == TFormStyle::Popup || MoIsFormMinimized(other))
+            continue;
+        TMoWindowLevel level = MoGetWindowLevel(other);
+        if (level == TMoWindowLevel::Normal && (other->impl().widget->windowFlags() & Qt::WindowStaysOnTopHint))
+            level = TMoWindowLevel::Floating;
+        top = std::max(top, level);
+    }
+    if (MoGetWindowLevel(form) < top)
+        MoSetWindowLevel(form, top);
 }
 
 int MoAddToolTipRect(TCommonCustomForm* form, const TRectF& clientRect, const UnicodeString& text) {

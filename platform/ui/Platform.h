@@ -36,6 +36,11 @@ void MoSetApplicationCursor(TCursor cursor);
 enum class TMoWindowLevel { Normal, Floating, ModalPanel };
 void MoSetWindowLevel(TCommonCustomForm* form, TMoWindowLevel level);
 TMoWindowLevel MoGetWindowLevel(const TCommonCustomForm* form);
+// Raises the form's level to the highest of the program's other shown
+// windows (pop-ups aside; a form a modal run holds on top counts as
+// floating) when its own is lower: shown and brought to the front then, a
+// window the user opens lies above them all, the one opened from included.
+void MoTakeTopShownLevel(TCommonCustomForm* form);
 // The form was placed to lie wholly on its screen (at the pointer, centred):
 // its window, frame included, is kept on the screen's work area once the
 // window manager has framed it, also at a size set after the placing, until

@@ -27,6 +27,8 @@ public:
     UnicodeString m_text3;
     UnicodeString m_text4;
     TStringList m_textList;
+    // The save routine's panel asks nothing before it chooses an existing file.
+    bool m_noOverwritePrompt = false;
     UnicodeString m_resultText;
     bool m_succeeded = false;
 

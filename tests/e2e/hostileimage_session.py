@@ -153,14 +153,10 @@ def import_pipe(s, folder, path, step, in_project):
     s.answer("^Open$", (path, "Return"))
     destination = s.wait_window("^Select Destination File$", 20)
     s.activate(destination)
+    # Where it lies in the project's folder the destination is the file
+    # itself: nothing is replaced and nothing asks, the import takes it
+    # where it lies.
     s.key("Return")
-    if in_project:
-        # The file panel asks whether to replace the file that is there:
-        # it is the same file, which the import then takes where it lies.
-        question = wait_until("the question to replace " + os.path.basename(path), lambda: next(
-            (w for w in s.windows("^Select Destination File$") if w != destination), None), 10)
-        s.activate(question)
-        s.key("y")
     asked = time.monotonic()
     failed = s.wait_window("^Error$", AT_ONCE_S)
     took = time.monotonic() - asked

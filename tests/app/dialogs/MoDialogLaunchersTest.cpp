@@ -311,6 +311,27 @@ TEST_F(AnimationSelector, ReferenceChangerWritesIntoTheCallersMap) {
     EXPECT_EQ(change.replaceMap, (std::map<MoCellMap*, MoCellMap*>{{a, b}}));
     EXPECT_TRUE(change.removeInvalidCellRef);
     EXPECT_FALSE(change.addCellIfDstDoesntHave);
+
+    // Escape closes a row's open "Change To" list, and the next Escape
+    // cancels the dialog.
+    for (const auto& [key, cellMap] : project.cellmaps_) change.replaceMap[cellMap] = cellMap;
+    bool openAfterEscapes = false;
+    EXPECT_FALSE(open([&] { return MoOpenCellmapReferenceChangerDialog(&project, selection, change); },
+                      [&](TObjectSelector& selector) {
+                          ASSERT_TRUE(form.grid->EditCell(1, 0));
+                          MoUiTest::ProcessEvents(10);
+                          MoUiTest::KeyPress(&selector, vkEscape);
+                          MoUiTest::ProcessEvents(10);
+                          MoUiTest::KeyPress(&selector, vkEscape);
+                          MoUiTest::Later([&] {
+                              if (TObjectSelector* still = shownSelector()) {
+                                  openAfterEscapes = true;
+                                  press(*still, false);
+                              }
+                          });
+                      }));
+    EXPECT_FALSE(openAfterEscapes) << "the second Escape was swallowed";
+    EXPECT_EQ(change.replaceMap.size(), 2u) << "the cancelled dialog chose nothing";
 }
 
 TEST(DecimalText, ReadsTheCLocaleWhateverTheUsersLocale) {

@@ -79,6 +79,23 @@ TEST_F(MoImportTest, OneImageAsksWhereToCopyItAndNeverAboutNaming) {
     EXPECT_EQ(count(u"Message_ErrorFileLoadFailed"), 0);
 }
 
+// The destination panel asks nothing of its own: an image chosen over
+// another file is asked about once, and No brings the panel back, the file
+// there kept.
+TEST_F(MoImportTest, AnImageChosenOverAnExistingFileIsAskedAboutOnce) {
+    moWriteFile(folder.file("hero/images/taken.png"), "kept");
+    dialogs.answers = {folder.path("hero/images/taken.png"), folder.path("hero/images/free.png"),
+                       folder.path("hero/cellmaps/free.moce")};
+    messages.queuePress(MoMsgDlgBtn::No);
+    gEditOperations->importFiles({image("x.png")}, true);
+    EXPECT_EQ(count(u"Message_QueryOverwriteFile"), 1);
+    ASSERT_EQ(dialogs.requests.size(), 3u) << "No brings the panel back";
+    EXPECT_EQ(dialogs.requests[1].initialPath, folder.path("hero/images/taken.png"));
+    EXPECT_EQ(fs::file_size(folder.file("hero/images/taken.png")), 4u) << "the file there kept";
+    EXPECT_TRUE(fs::exists(file("images/free.png")));
+    EXPECT_NE(project().findCellMap(u"free.moce"), nullptr);
+}
+
 TEST_F(MoImportTest, RegisteredPathsAreSkippedAndUnknownFilesReportedOnce) {
     fs::copy_file(file("anime/hero.moae"), file("anime/extra.moae"));
     moWriteFile(folder.file("in/notes.txt"), "text");
@@ -113,7 +130,9 @@ TEST_F(MoImportTest, AFileThatIsNoImageLeavesTheProjectFolderAsItWas) {
     const struct {
         const char* what;
         const char* destination;
-    } cases[] = {{"a new file", "hero/images/fake.png"}, {"over a file of the folder", "hero/images/old.png"}};
+        bool replaces;  // asked about first, and answered Yes
+    } cases[] = {{"a new file", "hero/images/fake.png", false},
+                 {"over a file of the folder", "hero/images/old.png", true}};
     // The shipped texts, for the boxes to read as they read to a user.
     std::string table;
     ASSERT_TRUE(MoLoadTextResource(u"locale_texts", table));
@@ -124,9 +143,15 @@ TEST_F(MoImportTest, AFileThatIsNoImageLeavesTheProjectFolderAsItWas) {
     for (const auto& c : cases) {
         const auto images = project().images_.size();
         const auto before = filesOfProject();
-        const std::size_t shown = messages.requests().size();
+        std::size_t shown = messages.requests().size();
         dialogs.answers = {folder.path(c.destination)};
+        if (c.replaces) messages.queuePress(MoMsgDlgBtn::Yes);
         gEditOperations->importFiles({folder.path("in/fake.png")}, true);
+        if (c.replaces) {
+            ASSERT_GT(messages.requests().size(), shown) << c.what;
+            EXPECT_EQ(messages.requests()[shown].textId, u"Message_QueryOverwriteFile") << c.what;
+            ++shown;
+        }
 
         EXPECT_EQ(filesOfProject(), before) << c.what;
         EXPECT_EQ(project().images_.size(), images) << c.what;

@@ -60,6 +60,14 @@ TControl* findHandle(TFmxObject* parent, int tag) {
     return nullptr;
 }
 
+// Every piece of the floating frame with that tag (a corner has two).
+void findHandles(TFmxObject* parent, int tag, std::vector<TControl*>& found) {
+    for (TFmxObject* child : parent->ChildList()) {
+        if (auto* shape = dynamic_cast<TRectangle*>(child); shape && shape->Tag() == tag) found.push_back(shape);
+        findHandles(child, tag, found);
+    }
+}
+
 class PanesTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -373,6 +381,33 @@ TEST_F(PanesTest, DoubleClickingTheCellMapHeaderFloatsItWhereItsContentWas) {
     EXPECT_EQ(SourceObjectFloating->ToolBarLayout->Parent(), find(u"MOSourceObjectToolBarLayout"));
     EXPECT_TRUE(find(u"MOSourceObjectLayout")->Visible());
     EXPECT_FALSE(form->IsFrameDragging()) << "the release ended the drag the press began";
+}
+
+// Every edge and corner of each floating pane's frame takes the pointer: the
+// content lies inside the frame at every size of the window, its anchored
+// controls kept to the margins they were designed with.
+TEST_F(PanesTest, EachFloatingPaneResizesFromEveryEdgeAndCorner) {
+    for (const char16_t* name : kPanes) {
+        SCOPED_TRACE(UnicodeString(name).ToUtf8());
+        form->SetPaneFloating(name, true);
+        ASSERT_TRUE(form->IsPaneFloating(name));
+        TCommonCustomForm* window = form->GetPaneFloatingWindow(name);
+        for (const TRect bounds : {TRect(200, 150, 574, 443), TRect(180, 120, 880, 720)}) {
+            window->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+            MoUiTest::ProcessEvents();
+            for (int tag = 2; tag <= 9; ++tag) {
+                std::vector<TControl*> pieces;
+                findHandles(window, tag, pieces);
+                ASSERT_FALSE(pieces.empty()) << "handle " << tag;
+                for (TControl* piece : pieces) {
+                    const TPointF middle = piece->LocalToAbsolute({piece->Width() / 2, piece->Height() / 2});
+                    EXPECT_EQ(window->ObjectAtPoint(middle), piece)
+                        << "handle " << tag << " of a " << bounds.Width() << " x " << bounds.Height() << " window";
+                }
+            }
+        }
+        form->SetPaneFloating(name, false);
+    }
 }
 
 TEST_F(PanesTest, DoubleClicksOnHeaderButtonsNeitherFloatNorDock) {

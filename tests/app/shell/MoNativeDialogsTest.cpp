@@ -101,6 +101,31 @@ TEST_F(FilePanels, OpenAndSavePanelsStartAtThePathWithTheFilter) {
     EXPECT_FALSE(gDoesAnyDialogShowModal);
 }
 
+// A caller that asks about an existing file itself (Save As, New Project)
+// turns the save panel's own question off: the user is asked once. An open
+// panel never asks.
+TEST_F(FilePanels, TheSavePanelAsksBeforeOverwritingOnlyForACallerThatDoesNot) {
+    const struct {
+        const char* what;
+        bool isSave, noOverwritePrompt, panelAsks;
+    } cases[] = {
+        {"a save panel", true, false, true},
+        {"a save panel whose caller asks", true, true, false},
+        {"an open panel", false, false, false},
+    };
+    for (const auto& c : cases) {
+        MoOpenFileDialogParams params;
+        params.isSave = c.isSave;
+        params.noOverwritePrompt = c.noOverwritePrompt;
+        params.initialPath = u"/work/out/a.moae";
+        UnicodeString path;
+        requests.clear();
+        MoOpenFileDialogOSX(params, path);
+        ASSERT_EQ(requests.size(), 1u) << c.what;
+        EXPECT_EQ(requests[0].overwritePrompt, c.panelAsks) << c.what;
+    }
+}
+
 TEST_F(FilePanels, PanelsOfferAtMostTheFirstHundredExtensions) {
     MoOpenFileDialogParams params;
     params.filter = u"Many|";

@@ -6,6 +6,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/UiTest.h"
 
@@ -81,6 +82,40 @@ TEST_F(FormsTest, NestedModalRunsRestoreTheOuterDialog) {
     EXPECT_FALSE(MoIsFormShownAsModal(&outer));
     EXPECT_FALSE(MoIsFormShownAsModal(nullptr));
     EXPECT_FALSE(MoAppHasWindow());
+}
+
+// A window the user opens comes up above the one it is opened from and the
+// others shown, also those that stay on top of the main window (a tool
+// window's floating level): it takes the level of the highest shown.
+TEST_F(FormsTest, AWindowTheUserOpensTakesTheLevelOfTheHighestShownWindow) {
+    const struct {
+        const char* what;
+        TMoWindowLevel other;   // of a window shown beside the opener
+        bool otherShown;
+        TMoWindowLevel own;     // the level the opened window has
+        TMoWindowLevel want;
+    } cases[] = {
+        {"beside a floating window", TMoWindowLevel::Floating, true, TMoWindowLevel::Normal, TMoWindowLevel::Floating},
+        {"beside a modal panel's window", TMoWindowLevel::ModalPanel, true, TMoWindowLevel::Normal,
+         TMoWindowLevel::ModalPanel},
+        {"beside a floating window that is hidden", TMoWindowLevel::Floating, false, TMoWindowLevel::Normal,
+         TMoWindowLevel::Normal},
+        {"beside normal windows only", TMoWindowLevel::Normal, true, TMoWindowLevel::Normal, TMoWindowLevel::Normal},
+        {"a floating window beside normal ones keeps its level", TMoWindowLevel::Normal, true,
+         TMoWindowLevel::Floating, TMoWindowLevel::Floating},
+    };
+    for (const auto& c : cases) {
+        TForm opener(nullptr), other(nullptr), opened(nullptr);
+        opener.Show();
+        MoSetWindowLevel(&other, c.other);
+        if (c.otherShown) other.Show();
+        opener.Activate();
+        MoSetWindowLevel(&opened, c.own);
+        MoShowWithKeyboard(&opened);
+        EXPECT_EQ(MoGetWindowLevel(&opened), c.want) << c.what;
+        EXPECT_TRUE(opened.Visible()) << c.what;
+        EXPECT_EQ(Screen->ActiveForm(), &opened) << c.what << ": it has the keyboard";
+    }
 }
 
 // Halves round away from zero: x = 2.5 covers 3..4, x = -2.5 covers -3..-2.

@@ -163,23 +163,35 @@ TEST(Anchors, AResourcePlacesAnchoredControlsInTheParentsDesignedSize) {
     const struct {
         const char* what;
         const char16_t* layoutSize;
+        // The layout inside a client-aligned rectangle: it has its default
+        // size until the rectangle, held in its update while the form
+        // loads, aligns it.
+        bool nested;
         TRectF want;
+        // After the window grew by 90 x 40.
+        TRectF grown;
     } cases[] = {
-        {"a layout sized by its alignment alone", u"", {56, 8, 301, 73}},
-        {"a layout the resource sized 310 x 120", u"Size = (310 120)", {56, 8, 301, 50}},
+        {"a layout sized by its alignment alone", u"", false, {56, 8, 301, 73}, {56, 8, 391, 113}},
+        {"a layout sized by its alignment inside a rectangle aligned to the client", u"", true, {56, 8, 301, 73},
+         {56, 8, 391, 113}},
+        {"a layout the resource sized 310 x 120", u"Size = (310 120)", false, {56, 8, 301, 50}, {56, 8, 391, 90}},
     };
     for (const auto& c : cases) {
         TForm form(nullptr);
+        const UnicodeString layout = UnicodeString(u" TLayout Text { Align = Client ") + c.layoutSize +
+                                     u"\n  TRectangle Memo { Position = (56 8) Size = (245 65)"
+                                     u" Anchors = [akLeft, akTop, akRight, akBottom] } }";
         form.LoadResourceText(UnicodeString(u"TForm F { ClientWidth = 310 ClientHeight = 135\n"
-                                            u" TLayout Buttons { Align = Bottom Height = 38 }\n"
-                                            u" TLayout Text { Align = Client ") +
-                                  c.layoutSize +
-                                  u"\n  TRectangle Memo { Position = (56 8) Size = (245 65)"
-                                  u" Anchors = [akLeft, akTop, akRight, akBottom] } } }",
+                                            u" TLayout Buttons { Align = Bottom Height = 38 }\n") +
+                                  (c.nested ? u" TRectangle Back { Align = Client\n" + layout + u" }" : layout) +
+                                  u" }",
                               u"Anchored");
         auto* memo = dynamic_cast<TControl*>(form.FindComponent(u"Memo"));
         ASSERT_NE(memo, nullptr) << c.what;
         EXPECT_EQ(rectText(memo->BoundsRect()), rectText(c.want)) << c.what;
+        form.SetClientWidth(400);
+        form.SetClientHeight(175);
+        EXPECT_EQ(rectText(memo->BoundsRect()), rectText(c.grown)) << c.what << ": the margins it was placed with";
     }
 }
 

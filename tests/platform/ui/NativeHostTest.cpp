@@ -167,17 +167,38 @@ TEST_F(GridKeyboard, TheTableHasTheKeysWhileTheGridIsFocusedAndTabLeavesIt) {
     EXPECT_EQ(afterClicks, 1);
 }
 
-TEST_F(GridKeyboard, TabLeavesACellWhoseDropDownIsOpen) {
-    grid->SetFocus();
-    ASSERT_TRUE(grid->EditCell(1, 1));
-    MoUiTest::ProcessEvents(10);
-    MoUiTest::KeyPress(&form, vkEscape);  // the drop-down's list closes, the cell stays open
-    MoUiTest::ProcessEvents(10);
-    MoUiTest::KeyPress(&form, vkTab);
-    EXPECT_EQ(form.Focused(), after);
-    EXPECT_FALSE(tableTakesKeys());
-    EXPECT_EQ(set, (std::vector<std::pair<int, int>>{{1, 0}})) << "the cell keeps its choice";
-    EXPECT_FALSE(grid->ChooseInEditor(0)) << "the cell's editing ended";
+// The cell's editor is its drop-down: Escape closes the list and the editor
+// with it, choosing nothing, so the keys after it are the table's and the
+// form's again: Tab leaves the grid, and the next Escape is the form's (a
+// dialog's cancel), not swallowed by an editor left open.
+TEST_F(GridKeyboard, AfterACellsDropDownClosedTabAndEscapeAreTheForms) {
+    int escapes = 0;
+    form.OnKeyDown = [&](TObject*, Word& key, char16_t&, TShiftState) { escapes += key == vkEscape; };
+    const struct {
+        const char* what;
+        Word key;
+        TControl* focused;
+        int escapes;
+    } cases[] = {
+        {"Tab leaves the grid", vkTab, after, 0},
+        {"Escape reaches the form", vkEscape, grid, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        escapes = 0;
+        grid->SetFocus();
+        ASSERT_TRUE(grid->EditCell(1, 1));
+        MoUiTest::ProcessEvents(10);
+        MoUiTest::KeyPress(&form, vkEscape);  // the drop-down's list closes, and the cell's editing
+        MoUiTest::ProcessEvents(10);
+        EXPECT_EQ(escapes, 0) << "the first Escape is the list's";
+        MoUiTest::KeyPress(&form, c.key);
+        EXPECT_EQ(form.Focused(), c.focused);
+        EXPECT_EQ(escapes, c.escapes);
+        EXPECT_EQ(tableTakesKeys(), c.focused == grid);
+        EXPECT_TRUE(set.empty()) << "Escape chose nothing: the cell keeps its value";
+        EXPECT_FALSE(grid->ChooseInEditor(0)) << "the cell's editing ended";
+    }
 }
 
 TEST(MainMenu, AResourceMenuBecomesTheWindowsMenuBar) {

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -278,6 +279,54 @@ TEST(Platform, TheFilePanelAndTheMessageBoxAreDrawnInTheProgramsTheme) {
         }
     }
     MoSetMessagePresenter(previousMessages);
+    MoSetFilePresenter(previousFiles);
+}
+
+// The save panel asks before it chooses an existing file only when its
+// dialog says so (ofOverwritePrompt): a caller that asks itself leaves the
+// option off, and the user is asked once.
+TEST(Platform, TheSavePanelAsksAboutAnExistingFileOnlyWithTheOverwritePrompt) {
+    const TMoFilePresenter previousFiles = MoSetFilePresenter(nullptr);
+    const MoTestFolder folder;
+    std::FILE* f = std::fopen(folder.file("taken.moae").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const struct {
+        const char* what;
+        TOpenOptions options;
+        bool asks;
+    } cases[] = {
+        {"without the option", 0, false},
+        {"with the overwrite prompt", ofOverwritePrompt, true},
+    };
+    for (const auto& c : cases) {
+        TSaveDialog panel(nullptr);
+        panel.InitialDir = UnicodeString(folder.folder().string());
+        panel.FileName = u"taken.moae";
+        panel.Options = c.options;
+        bool asked = false;
+        MoUiTest::Later(
+            [&] {
+                auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(shown, nullptr) << c.what << ": no panel";
+                MoUiTest::Later(
+                    [&, shown] {
+                        // The panel's own question, over the panel: No, and
+                        // the panel cancelled.
+                        if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                            asked = true;
+                            question->reject();
+                            MoUiTest::Later([shown] { shown->reject(); }, 50);
+                        }
+                    },
+                    200);
+                QMetaObject::invokeMethod(shown, "accept");
+            },
+            300);
+        EXPECT_EQ(panel.Execute(), !c.asks) << c.what;
+        EXPECT_EQ(asked, c.asks) << c.what;
+        if (!c.asks) EXPECT_EQ(panel.FileName, folder.path("taken.moae")) << c.what;
+    }
     MoSetFilePresenter(previousFiles);
 }
 

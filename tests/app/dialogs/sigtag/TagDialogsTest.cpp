@@ -287,6 +287,37 @@ TEST_F(TagDialogsTest, SortTurnsAroundOnlyRightAfterASort) {
     EXPECT_EQ(names(params.vocabulary), expected.back());
 }
 
+// Added by the keyboard, the new tag's row is selected and has the focus:
+// the next Space opens no editor again, Delete removes the row.
+TEST_F(TagDialogsTest, TheOrganisersNewRowTakesTheFocus) {
+    MoTagOrganizerParams params;
+    params.vocabulary = {tag(u"a", 0xFFD71F05), tag(u"b", 0xFF336FDD)};
+    bool reopened = false;
+    std::vector<UnicodeString> afterDelete;
+    inDialog<TTagOrganizer>(*organizer, [&](TTagOrganizer& o) {
+        o.TagListBox->SetItemIndex(0);
+        inEditor([](TTagEditor& e) { typeName(e, u"c"); });
+        o.AddButton->SetFocus();
+        MoUiTest::KeyPress(&o, vkSpace);
+        EXPECT_EQ(o.TagListBox->ItemIndex(), 1) << "the new row, below the selected one";
+        EXPECT_EQ(o.Focused(), o.TagListBox) << "the focus stayed on Add";
+        MoUiTest::Later([&] {
+            if (!MoIsFormShownAsModal(editor.get())) return;
+            reopened = true;
+            editor->SetModalResult(mrCancel);
+        });
+        MoUiTest::KeyPress(&o, vkSpace);
+        MoUiTest::ProcessEvents(5);
+        MoUiTest::KeyPress(&o, vkDelete);
+        afterDelete = names(MoTagsOf(o.tags()));
+        MoUiTest::Click(o.CancelButton);
+    });
+    EXPECT_FALSE(organizer->Open(&params));
+    EXPECT_EQ(editorRuns, 1);
+    EXPECT_FALSE(reopened) << "Space opened the tag editor again";
+    EXPECT_EQ(afterDelete, (std::vector<UnicodeString>{u"a", u"b"})) << "Delete removed the new row";
+}
+
 // Both open with Add focused: Return accepts and Escape cancels there, and
 // the tag editor that a press of Add opens stays closed.
 TEST_F(TagDialogsTest, ReturnAndEscapeEndTheOrganiserAndTheSelectorOnTheFocusedAdd) {
