@@ -103,8 +103,7 @@ void MoEditOperations::applyMeshWeightForceAll() {
     MoProject* project = getProject_();
     if (!project) return;
     MoAnimePlayer* player = MoAnimePlayer::instance();
-    MoAnime* shownAnime = player->anime();
-    const int shownFrame = player->decoder ? static_cast<int>(player->decoder->currentFrame) : 0;
+    MoAnimePlayerDetour detour(*player);
     const bool wasSetup = gController.IsModeSetup();
     gController.ChangeSetupMode(true);
     std::vector<MoDocumentBase*> resources;
@@ -114,7 +113,7 @@ void MoEditOperations::applyMeshWeightForceAll() {
         if (!pack) continue;
         bool changed = false;
         if (MoAnime* setup = pack->getSetupAnimation()) {
-            player->change(setup);
+            detour.show(setup);
             if (MoMeshAnimator* animator = updatedMeshAnimator(player)) {
                 changed = !animator->meshList.empty();
                 const bool hasBones = pack->model && !pack->model->boneList.empty();
@@ -129,9 +128,8 @@ void MoEditOperations::applyMeshWeightForceAll() {
         if (changed && pack->undoBuffer()) pack->undoBuffer()->markModified();
     }
     gController.ChangeSetupMode(wasSetup);
-    // The player goes back to what it showed, at the frame it showed.
-    player->change(shownAnime);
-    if (shownAnime) player->setFrame(shownFrame);
+    detour.end();
+    player->requestRedraw();
 }
 
 int MoEditOperations::GetManualWeightViewFilterBoneId() {
