@@ -1,7 +1,5 @@
 #include "app/undo/MoUndoGroupSection.h"
 
-#include "app/undo/MoUndoRecording.h"
-
 void MoUndoDragStep::begin() {
     if (isOpen()) return;
     group_.emplace();
@@ -20,12 +18,7 @@ void MoUndoDragStep::end() {
 // A step not open pauses nothing: no end would give recording back.
 void MoUndoDragStep::pauseRecording() {
     if (paused_ || !isOpen()) return;
-    recording_ = MoSetUndoRecording(false);
-    paused_ = true;
+    paused_.emplace();
 }
 
-void MoUndoDragStep::resumeRecording() {
-    if (!paused_) return;
-    MoSetUndoRecording(recording_);
-    paused_ = false;
-}
+void MoUndoDragStep::resumeRecording() { paused_.reset(); }

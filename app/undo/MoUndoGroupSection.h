@@ -3,9 +3,12 @@
 // ends: a section for the length of one function, and a drag's step, which
 // the view that began a drag holds until the drag ends (its release, a
 // capture taken away, the view closed, an exception). Beside them, the
-// views' passes held off over a batch of steps.
+// views' passes held off over a batch of steps. Undo recording switched for
+// a scope is MoUndoRecordingGuard (app/undo/MoUndoRecording.h), which the
+// model's own floors use too.
 
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <optional>
 
@@ -64,13 +67,12 @@ public:
     // call on a step not open, changes nothing.
     void pauseRecording();
     void resumeRecording();
-    bool recordingPaused() const { return paused_; }
+    bool recordingPaused() const { return paused_.has_value(); }
 
 private:
     std::optional<MoUndoGroupSection> group_;
     std::optional<MoViewUpdatesHeld> views_;
-    bool paused_ = false;
-    bool recording_ = true;
+    std::optional<MoUndoRecordingGuard> paused_;
 };
 
 // A commit that ends a drag's step however the commit is left: it joins the

@@ -140,7 +140,9 @@ TEST_F(KeyPastes, OnePasteOfEitherKindIsOneUndoStepInTheChartAndTheCurveEditor) 
             // Frame 3 clicked in the chart, then the curve editor's keys.
             MoUiTest::Click(FrameControlFloating->Chart, chartCell(3));
             TCurveEditorForm::CurveEditor_SetAttribute(track, true);
-            if (!CurveEditorForm->Visible()) ASSERT_TRUE(gGxGuiShell->ExecuteCommand(u"ShowCurveEditor"));
+            if (!CurveEditorForm->Visible()) {
+                ASSERT_TRUE(gGxGuiShell->ExecuteCommand(u"ShowCurveEditor"));
+            }
             MoUiTest::ProcessEvents(20);
             focusCurveEditor();
             ASSERT_TRUE(gGxGuiShell->ExecuteCommand(c.command));
