@@ -2,6 +2,13 @@
 
 void MoUndoDragStep::begin() {
     if (isOpen()) return;
+    if (ownHistory_) {
+        if (MoOwnUndoHistory* history = ownHistory_()) {
+            history->openDragRecord();
+            ownOpen_ = true;
+        }
+        return;
+    }
     group_.emplace();
     views_.emplace();
 }
@@ -9,6 +16,11 @@ void MoUndoDragStep::begin() {
 // The views' passes come back before the group closes, so that its close
 // shows what the drag changed.
 void MoUndoDragStep::end() {
+    if (ownOpen_) {
+        ownOpen_ = false;
+        if (MoOwnUndoHistory* history = ownHistory_()) history->closeDragRecord();
+        return;
+    }
     if (!isOpen()) return;
     resumeRecording();
     views_.reset();
@@ -17,7 +29,7 @@ void MoUndoDragStep::end() {
 
 // A step not open pauses nothing: no end would give recording back.
 void MoUndoDragStep::pauseRecording() {
-    if (paused_ || !isOpen()) return;
+    if (paused_ || !group_) return;
     paused_.emplace();
 }
 
