@@ -63,6 +63,21 @@ MoAnimePack* packOfWeights(const MoAnime* shown) {
     return current ? current->animePack : nullptr;
 }
 
+// The player's decoder brought to its frame; the mesh states `chosen` lists
+// of it bound to their nearest bones, recorded in the weights' pack as one
+// undo step.
+template <class Choose>
+void storeComputedBindings(Choose&& chosen) {
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    MoMeshAnimator* animator = updatedMeshAnimator(player);
+    if (!animator) return;
+    const MoAnime* anime = player->anime();
+    const MoModel* model = anime ? anime->model : nullptr;
+    MoAnimePack* pack = packOfWeights(anime);
+    MoUndoGroupSection group;
+    for (MoPartState* state : chosen(*player->decoder, *animator)) storeComputedBinding(animator, state, model, pack);
+}
+
 } // namespace
 
 MoManualWeightWindow* MoSetManualWeightWindow(MoManualWeightWindow* window) {
@@ -74,29 +89,16 @@ MoManualWeightWindow* MoSetManualWeightWindow(MoManualWeightWindow* window) {
 MoManualWeightWindow* MoGetManualWeightWindow() { return gManualWeightWindow; }
 
 void MoEditOperations::applyMeshWeightAll() {
-    MoAnimePlayer* player = MoAnimePlayer::instance();
-    MoMeshAnimator* animator = updatedMeshAnimator(player);
-    if (!animator) return;
-    const MoAnime* anime = player->anime();
-    const MoModel* model = anime ? anime->model : nullptr;
-    MoAnimePack* pack = packOfWeights(anime);
-    MoUndoGroupSection group;
-    for (MoPartState* state : std::vector<MoPartState*>(animator->meshList))
-        storeComputedBinding(animator, state, model, pack);
+    storeComputedBindings([](MoAnimeDecoder&, MoMeshAnimator& animator) { return animator.meshList; });
 }
 
 void MoEditOperations::applyMeshWeightSelection(const std::vector<MoPart*>& parts) {
-    MoAnimePlayer* player = MoAnimePlayer::instance();
-    MoMeshAnimator* animator = updatedMeshAnimator(player);
-    if (!animator) return;
-    const MoAnime* anime = player->anime();
-    const MoModel* model = anime ? anime->model : nullptr;
-    MoAnimePack* pack = packOfWeights(anime);
-    MoUndoGroupSection group;
-    for (const MoPart* part : parts) {
-        if (!part || part->type != MoPartType::mesh) continue;
-        storeComputedBinding(animator, player->decoder->getPartState(part), model, pack);
-    }
+    storeComputedBindings([&parts](MoAnimeDecoder& decoder, MoMeshAnimator&) {
+        std::vector<MoPartState*> states;
+        for (const MoPart* part : parts)
+            if (part && part->type == MoPartType::mesh) states.push_back(decoder.getPartState(part));
+        return states;
+    });
 }
 
 void MoEditOperations::applyMeshWeightForceAll() {

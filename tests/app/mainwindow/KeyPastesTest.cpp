@@ -13,7 +13,6 @@
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
-#include "app/model/MoBgImage.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
@@ -21,12 +20,8 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/timeline/TFrameControlFloating.h"
-#include "platform/ui/Menus.h"
-#include "tests/app/project/MoFixtureProject.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace {
@@ -36,18 +31,10 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/playback/scene", folder.file("scene"),
-                              std::filesystem::copy_options::recursive);
-        auto* project = new MoProject(folder.path("scene/scene.mopj"));
-        {
-            // Pixels without textures: no view of this test draws.
-            const MoBgImage::LoadOptionSetObject bitmapOnly(1);
-            ASSERT_TRUE(moLoadFixtureProject(*project));
-        }
-        gController.SetCurrentProject(project, false);
-        turnAnime = project->animepacks_.begin()->second->anime(u"Turn");
+        MoProject* project = openPlaybackScene(folder);
+        ASSERT_NE(project, nullptr);
+        turnAnime = gController.getAnimation_();
         ASSERT_NE(turnAnime, nullptr);
-        gController.SetCurrentAnime(turnAnime);
         turn = turnAnime->animePack->model->findPart(u"turn");
         ASSERT_NE(turn, nullptr);
         gController.SetCurrentPart(turn, MoAttributeKind::invalid, false);
@@ -78,22 +65,8 @@ protected:
         return TPointF(float(frame * FrameControlRow::FrameWidth + FrameControlRow::FrameWidth / 2),
                        float(row->m_TreeRect.Top + FrameControlRow::ItemHeight / 2));
     }
-    // A right click on the chart at the frame, then the menu's entry.
     void chooseInChart(int frame, const UnicodeString& command) {
-        bool chosen = false;
-        MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
-            for (TMenuItem* item : items)
-                if (item->TagString() == command && item->Enabled()) {
-                    chosen = true;
-                    return item;
-                }
-            return nullptr;
-        });
-        MoUiTest::MouseDown(FrameControlFloating->Chart, chartCell(frame), mbRight);
-        MoUiTest::MouseUp(FrameControlFloating->Chart, chartCell(frame), mbRight);
-        MoUiTest::ProcessEvents(20);
-        MoUiTest::SetPopupMenuChooser(nullptr);
-        ASSERT_TRUE(chosen) << command.ToUtf8() << " at frame " << frame;
+        rightClickAndChoose(FrameControlFloating->Chart, chartCell(frame), command);
     }
     // Undo and Redo as the key of the place that pasted gives them.
     void focusChart() const {

@@ -34,6 +34,14 @@ struct PlayerScene : MoPlaybackScene {
         player->setPlayRange(false, 0, 0);
     }
     float frame() const { return player->decoder->currentFrame; }
+    // A part whose x is ten times the frame, in the player's states.
+    MoPart* addMovingPart(const char16_t* name) {
+        MoPart* part = addPart(name);
+        key(walk, part, MoAttributeKind::POSX, 0, 0.0f);
+        key(walk, part, MoAttributeKind::POSX, 9, 90.0f);
+        player->rebuild();
+        return part;
+    }
 
     MoAnimePlayer* player = MoAnimePlayer::instance();
 };
@@ -138,10 +146,7 @@ TEST(MoAnimePlayerTest, ChangeReturnsThePreviousAnimation) {
 // state too, not states never evaluated.
 TEST(MoAnimePlayerTest, ARebuildShowsThePlayersFrameAtOnce) {
     PlayerScene scene;
-    MoPart* arm = scene.addPart(u"arm");
-    scene.key(scene.walk, arm, MoAttributeKind::POSX, 0, 0.0f);
-    scene.key(scene.walk, arm, MoAttributeKind::POSX, 9, 90.0f);
-    scene.player->rebuild();
+    MoPart* arm = scene.addMovingPart(u"arm");
     scene.player->setFrame(6);
     scene.player->update();
     MoPart* hand = scene.addPart(u"hand");
@@ -179,10 +184,7 @@ TEST(MoAnimePlayerTest, ADetourComesBackToTheAnimationAndTheFrameItLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PlayerScene scene;
-        MoPart* arm = scene.addPart(u"arm");
-        scene.key(scene.walk, arm, MoAttributeKind::POSX, 0, 0.0f);
-        scene.key(scene.walk, arm, MoAttributeKind::POSX, 9, 90.0f);
-        scene.player->rebuild();
+        MoPart* arm = scene.addMovingPart(u"arm");
         scene.player->decoder->currentFrame = c.frame;
         scene.player->update();
         const MoAnimeDecoder* before = scene.player->decoder;
