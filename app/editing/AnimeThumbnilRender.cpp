@@ -28,8 +28,7 @@ MoIntPoint AnimeThumbnilRender::ThumbnailSize(const MoIntPoint& canvas, const Mo
 
 void AnimeThumbnilRender::Execute() {
     MoGLContextLock lock;
-    MoAnimePlayer* player = MoAnimePlayer::instance();
-    MoAnime* playing = player->anime();
+    MoAnimePlayerDetour detour(*MoAnimePlayer::instance());
     animations.clear();
     // The Anime List shows every animation of the project, those of the
     // current pack too; a drop of one refuses what the pack may not show.
@@ -43,7 +42,7 @@ void AnimeThumbnilRender::Execute() {
             results.emplace_back(anime, anime->thumbnail);
             continue;
         }
-        player->change(anime);
+        detour.show(anime);
         const MoIntPoint size = ThumbnailSize(anime->settings.canvasSize, thumbSize);
         exporter.SetTargetSize(size.x, size.y);
         exporter.SetupCapture(anime);
@@ -61,7 +60,7 @@ void AnimeThumbnilRender::Execute() {
         }
         exporter.ReleaseBuffers();
     }
-    player->change(playing);
+    detour.end();
     EndAfterFunc();
     setDone();
 }

@@ -1,7 +1,6 @@
 #include "app/editing/MoBinaryIO.h"
 
 #include "app/editing/MoController.h"
-#include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
@@ -16,6 +15,7 @@
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <bit>
 #include <memory>
@@ -301,15 +301,10 @@ void writeBody(MoBinaryWriter& w, const MoKeyValue& value) {
 MoCell* findCell(const UnicodeString& mapName, const UnicodeString& cellName) {
     const MoProject* project = gController.project;
     if (!project || mapName.IsEmpty() || cellName.IsEmpty()) return nullptr;
-    const bool recording = MoEditOperations::setUndoRecording(false);
-    MoCell* found = nullptr;
+    MoUndoRecordingGuard notRecorded;
     for (const auto& [mapPath, map] : project->cellmaps_)
-        if (map->name == mapName) {
-            found = map->findCellByName(cellName);
-            break;
-        }
-    MoEditOperations::setUndoRecording(recording);
-    return found;
+        if (map->name == mapName) return map->findCellByName(cellName);
+    return nullptr;
 }
 
 bool readBody(MoBinaryReader& r, MoKeyValue& value) {

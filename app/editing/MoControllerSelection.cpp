@@ -73,6 +73,31 @@ std::vector<MoPart*> topSelectedRows(const std::vector<MoPart*>& rows, const MoP
     return roots;
 }
 
+// What both child-selection edits share: the timeline's selection (into
+// `given`, or the timeline's own, set again after), its selected rows' top
+// ones handed to `rows` for the rows to select, or else its part keys to
+// `keys`; the current part moves to the first part kept when it was not.
+template <class Rows, class Keys>
+void editChildSelection(MoController& controller, MoFrameControlSelection* given, Rows&& rows, Keys&& keys) {
+    MoFrameControlSelection local;
+    MoFrameControlSelection* sel = given ? given : &local;
+    controller.GetFrameControlSelection(sel);
+    Kept kept;
+    if (sel->parts && !sel->parts->empty()) {
+        const std::vector<MoPart*> selected = rows(topSelectedRows(*sel->parts, sel->activePart, kept));
+        if (given)
+            *sel->parts = selected;
+        else
+            controller.SelectParts(selected);
+    } else if (sel->partKeys && !sel->partKeys->empty()) {
+        keys(*sel, kept);
+        if (!given) controller.SetFrameControlSelection(*sel);
+    } else {
+        return;
+    }
+    if (!kept.activeKept && kept.first) controller.SetCurrentPart(kept.first, MoAttributeKind::invalid, false);
+}
+
 } // namespace
 
 bool MoController::GetFrameControlSelection(MoFrameControlSelection* sel) const {
@@ -160,72 +185,51 @@ void MoController::ForEachUnlockedPart(const std::vector<MoPart*>& parts, MoPart
 }
 
 void MoController::ExcludeChildSelection(MoFrameControlSelection* given) {
-    MoFrameControlSelection local;
-    MoFrameControlSelection* sel = given ? given : &local;
-    GetFrameControlSelection(sel);
-    Kept kept;
-    if (sel->parts && !sel->parts->empty()) {
-        std::vector<MoPart*> roots = topSelectedRows(*sel->parts, sel->activePart, kept);
-        if (given)
-            *sel->parts = roots;
-        else
-            SelectParts(roots);
-    } else if (sel->partKeys && !sel->partKeys->empty()) {
-        const auto& keyParts = sel->getKeyParts();
-        const std::set<const MoPart*> holders(keyParts.begin(), keyParts.end());
-        for (auto it = sel->partKeys->begin(); it != sel->partKeys->end();) {
-            if (hasAncestorIn(it->first, holders)) {
-                it = sel->partKeys->erase(it);
-            } else {
-                kept.note(it->first, sel->activePart);
-                ++it;
+    editChildSelection(
+        *this, given, [](std::vector<MoPart*> roots) { return roots; },
+        [](MoFrameControlSelection& sel, Kept& kept) {
+            const auto& keyParts = sel.getKeyParts();
+            const std::set<const MoPart*> holders(keyParts.begin(), keyParts.end());
+            for (auto it = sel.partKeys->begin(); it != sel.partKeys->end();) {
+                if (hasAncestorIn(it->first, holders)) {
+                    it = sel.partKeys->erase(it);
+                } else {
+                    kept.note(it->first, sel.activePart);
+                    ++it;
+                }
             }
-        }
-        if (!given) SetFrameControlSelection(*sel);
-    } else {
-        return;
-    }
-    if (!kept.activeKept && kept.first) SetCurrentPart(kept.first, MoAttributeKind::invalid, false);
+        });
 }
 
 void MoController::IncludeChildSelection(MoFrameControlSelection* given) {
-    MoFrameControlSelection local;
-    MoFrameControlSelection* sel = given ? given : &local;
-    GetFrameControlSelection(sel);
-    Kept kept;
-    if (sel->parts && !sel->parts->empty()) {
-        std::vector<MoPart*> roots = topSelectedRows(*sel->parts, sel->activePart, kept);
-        std::vector<MoPart*> result = roots;
-        for (MoPart* part : roots) appendDescendants(part, result);
-        if (given)
-            *sel->parts = result;
-        else
-            SelectParts(result);
-    } else if (sel->partKeys && !sel->partKeys->empty()) {
-        MoFrameControlSelection::PartKeySet& keys = *sel->partKeys;
-        const MoFrameControlSelection::PartKeySet before = keys;
-        for (auto it = keys.begin(); it != keys.end();) {
-            bool ancestorKeyed = false;
-            for (MoPart* up = it->first->parentPart(); up && !ancestorKeyed; up = up->parentPart())
-                ancestorKeyed = before.count({up, it->second}) != 0;
-            if (ancestorKeyed) {
-                it = keys.erase(it);
-            } else {
-                kept.note(it->first, sel->activePart);
-                ++it;
+    editChildSelection(
+        *this, given,
+        [](const std::vector<MoPart*>& roots) {
+            std::vector<MoPart*> result = roots;
+            for (MoPart* part : roots) appendDescendants(part, result);
+            return result;
+        },
+        [](MoFrameControlSelection& sel, Kept& kept) {
+            MoFrameControlSelection::PartKeySet& keys = *sel.partKeys;
+            const MoFrameControlSelection::PartKeySet before = keys;
+            for (auto it = keys.begin(); it != keys.end();) {
+                bool ancestorKeyed = false;
+                for (MoPart* up = it->first->parentPart(); up && !ancestorKeyed; up = up->parentPart())
+                    ancestorKeyed = before.count({up, it->second}) != 0;
+                if (ancestorKeyed) {
+                    it = keys.erase(it);
+                } else {
+                    kept.note(it->first, sel.activePart);
+                    ++it;
+                }
             }
-        }
-        const MoFrameControlSelection::PartKeySet remaining = keys;
-        for (const auto& [part, frame] : remaining) {
-            std::vector<MoPart*> descendants;
-            appendDescendants(part, descendants);
-            for (MoPart* descendant : descendants) keys.emplace(descendant, frame);
-        }
-        if (!given) SetFrameControlSelection(*sel);
-    } else {
-        return;
-    }
-    if (!kept.activeKept && kept.first) SetCurrentPart(kept.first, MoAttributeKind::invalid, false);
+            const MoFrameControlSelection::PartKeySet remaining = keys;
+            for (const auto& [part, frame] : remaining) {
+                std::vector<MoPart*> descendants;
+                appendDescendants(part, descendants);
+                for (MoPart* descendant : descendants) keys.emplace(descendant, frame);
+            }
+        });
 }
 
 void MoController::ExcludeBlankSelection() {

@@ -168,8 +168,9 @@ public:
     // The same for an operation that needs one: its absence is reported.
     static MoProject* requireProject_();
 
-    // Sets the undo recording flag and returns its previous value. Whoever
-    // switches it restores the returned value before returning.
+    // Sets the undo recording flag and returns its previous value. A scope
+    // that switches it holds a MoUndoRecordingGuard (app/undo/MoUndoRecording.h),
+    // which gives the previous value back however the scope is left.
     static bool setUndoRecording(bool on);
     static bool isUndoRecording();
     // Opens or closes one level of undo grouping: the commands executed in

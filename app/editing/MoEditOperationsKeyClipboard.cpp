@@ -20,6 +20,7 @@
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/settings/MoOptions.h"
+#include "app/undo/MoUndoGroupSection.h"
 
 #include <algorithm>
 #include <memory>
@@ -177,6 +178,9 @@ void MoEditOperations::PasteKeyframe(bool insert, MoPart* part, int frame) {
     }
     MoPasteKeysUndo::Handler* handler = MoIsSetupAnime(anime) ? MoPasteKeyToSetupHandler() : nullptr;
     const int length = payload->frameLength;
+    // The end frame that follows the opened frames belongs to the paste:
+    // one step takes both back, to the saved state where it began.
+    MoUndoGroupSection onePaste;
     executeCommand(packOfAnime(anime), new MoPasteKeysUndo(*payload, insert, part, frame, handler));
     if (insert && gOptions && gOptions->frameControlViewSettings.totalFrameLinkEndFrame) {
         const int start = anime->settings.startFrame;

@@ -63,6 +63,21 @@ MoAnimePack* packOfWeights(const MoAnime* shown) {
     return current ? current->animePack : nullptr;
 }
 
+// The player's decoder brought to its frame; the mesh states `chosen` lists
+// of it bound to their nearest bones, recorded in the weights' pack as one
+// undo step.
+template <class Choose>
+void storeComputedBindings(Choose&& chosen) {
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    MoMeshAnimator* animator = updatedMeshAnimator(player);
+    if (!animator) return;
+    const MoAnime* anime = player->anime();
+    const MoModel* model = anime ? anime->model : nullptr;
+    MoAnimePack* pack = packOfWeights(anime);
+    MoUndoGroupSection group;
+    for (MoPartState* state : chosen(*player->decoder, *animator)) storeComputedBinding(animator, state, model, pack);
+}
+
 } // namespace
 
 MoManualWeightWindow* MoSetManualWeightWindow(MoManualWeightWindow* window) {
@@ -74,37 +89,23 @@ MoManualWeightWindow* MoSetManualWeightWindow(MoManualWeightWindow* window) {
 MoManualWeightWindow* MoGetManualWeightWindow() { return gManualWeightWindow; }
 
 void MoEditOperations::applyMeshWeightAll() {
-    MoAnimePlayer* player = MoAnimePlayer::instance();
-    MoMeshAnimator* animator = updatedMeshAnimator(player);
-    if (!animator) return;
-    const MoAnime* anime = player->anime();
-    const MoModel* model = anime ? anime->model : nullptr;
-    MoAnimePack* pack = packOfWeights(anime);
-    MoUndoGroupSection group;
-    for (MoPartState* state : std::vector<MoPartState*>(animator->meshList))
-        storeComputedBinding(animator, state, model, pack);
+    storeComputedBindings([](MoAnimeDecoder&, MoMeshAnimator& animator) { return animator.meshList; });
 }
 
 void MoEditOperations::applyMeshWeightSelection(const std::vector<MoPart*>& parts) {
-    MoAnimePlayer* player = MoAnimePlayer::instance();
-    MoMeshAnimator* animator = updatedMeshAnimator(player);
-    if (!animator) return;
-    const MoAnime* anime = player->anime();
-    const MoModel* model = anime ? anime->model : nullptr;
-    MoAnimePack* pack = packOfWeights(anime);
-    MoUndoGroupSection group;
-    for (const MoPart* part : parts) {
-        if (!part || part->type != MoPartType::mesh) continue;
-        storeComputedBinding(animator, player->decoder->getPartState(part), model, pack);
-    }
+    storeComputedBindings([&parts](MoAnimeDecoder& decoder, MoMeshAnimator&) {
+        std::vector<MoPartState*> states;
+        for (const MoPart* part : parts)
+            if (part && part->type == MoPartType::mesh) states.push_back(decoder.getPartState(part));
+        return states;
+    });
 }
 
 void MoEditOperations::applyMeshWeightForceAll() {
     MoProject* project = getProject_();
     if (!project) return;
     MoAnimePlayer* player = MoAnimePlayer::instance();
-    MoAnime* shownAnime = player->anime();
-    const int shownFrame = player->decoder ? static_cast<int>(player->decoder->currentFrame) : 0;
+    MoAnimePlayerDetour detour(*player);
     const bool wasSetup = gController.IsModeSetup();
     gController.ChangeSetupMode(true);
     std::vector<MoDocumentBase*> resources;
@@ -114,7 +115,7 @@ void MoEditOperations::applyMeshWeightForceAll() {
         if (!pack) continue;
         bool changed = false;
         if (MoAnime* setup = pack->getSetupAnimation()) {
-            player->change(setup);
+            detour.show(setup);
             if (MoMeshAnimator* animator = updatedMeshAnimator(player)) {
                 changed = !animator->meshList.empty();
                 const bool hasBones = pack->model && !pack->model->boneList.empty();
@@ -129,9 +130,8 @@ void MoEditOperations::applyMeshWeightForceAll() {
         if (changed && pack->undoBuffer()) pack->undoBuffer()->markModified();
     }
     gController.ChangeSetupMode(wasSetup);
-    // The player goes back to what it showed, at the frame it showed.
-    player->change(shownAnime);
-    if (shownAnime) player->setFrame(shownFrame);
+    detour.end();
+    player->requestRedraw();
 }
 
 int MoEditOperations::GetManualWeightViewFilterBoneId() {

@@ -153,19 +153,13 @@ bool MoEditOperations::ResizeAnimationAndBoneParts(MoProject* project, const std
     // through the player, which then shows what it showed before.
     MoGLContextLock lock;
     MoAnimePlayer* player = MoAnimePlayer::instance();
-    MoAnime* shown = player->anime();
-    const float shownFrame = player->decoder ? player->decoder->currentFrame : 0.0f;
+    MoAnimePlayerDetour detour(*player);
     for (MoAnimePack* pack : packs) {
         MoAnime* setup = pack->getSetupAnimation();
         if (!setup) continue;
-        player->change(setup);
+        detour.show(setup);
         player->update();
         applyMeshWeightAll();
-    }
-    player->change(shown);
-    if (shown) {
-        player->setFrame(static_cast<int>(shownFrame));
-        player->update();
     }
     return true;
 }

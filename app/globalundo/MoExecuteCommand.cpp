@@ -33,9 +33,10 @@ bool MoExecuteCommand(MoProjectItem* item, MoUndoCommand* given) {
             return false;
         }
     } else {
-        const bool recording = MoSetUndoRecording(false);
-        command->perform();
-        MoSetUndoRecording(recording);
+        {
+            MoUndoRecordingGuard notRecorded;
+            command->perform();
+        }
         command.reset();
     }
     if (!item) return false;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 std::atomic<bool> MoAnimePlayer::switching_{false};
 std::uint32_t MoAnimePlayer::previousTick_ = 0;
@@ -90,7 +91,13 @@ MoAnime* MoAnimePlayer::change(MoAnime* anime) {
 }
 
 void MoAnimePlayer::rebuild() {
-    if (decoder) decoder->rebuild();
+    if (decoder) {
+        // The render thread reads the states: they are new and evaluated
+        // within one hold of the lock.
+        MoGLContextLock lock;
+        decoder->rebuild();
+        decoder->update();
+    }
     requestRedraw();
 }
 
@@ -260,6 +267,26 @@ void MoAnimePlayer::setFrame(int frame) {
 
 void MoAnimePlayer::update() {
     if (decoder) decoder->update();
+}
+
+MoAnimePlayerDetour::MoAnimePlayerDetour(MoAnimePlayer& player)
+    : player_(player), anime_(player.anime()), frame_(player.decoder ? player.decoder->currentFrame : 0.0f) {}
+
+void MoAnimePlayerDetour::show(MoAnime* anime) {
+    player_.change(anime);
+    away_ = true;
+}
+
+// The frame as setFrame would keep it, its fraction too: a detour while
+// playing goes on where it was.
+void MoAnimePlayerDetour::end() {
+    if (!std::exchange(away_, false)) return;
+    MoGLContextLock lock;
+    player_.change(anime_);
+    if (!player_.decoder) return;
+    const float last = static_cast<float>(std::max(anime_->settings.frameCount - 1, 0));
+    player_.decoder->currentFrame = std::clamp(frame_, 0.0f, last);
+    player_.update();
 }
 
 namespace {

@@ -27,6 +27,8 @@ public:
     // Replaces the decoder by one for the animation (null: none); returns
     // the previous animation.
     MoAnime* change(MoAnime* anime);
+    // New part states from the model, evaluated at the player's frame: what
+    // reads them before the next drawn frame finds that frame.
     void rebuild();
     MoAnime* anime() const;
     bool checkInstanceStack(int* depth);
@@ -117,4 +119,29 @@ private:
     static bool hasPreviousTick_;
     static float frameStep_;
     std::unique_ptr<TextureReloadObserver> textureReloadObserver_;
+};
+
+// The player shown other animations for a while (the thumbnail pass, each
+// pack's setup animation): its end, however its scope is left, shows again
+// the animation the player showed, at the frame it showed, evaluated. A
+// change back of its own would start that animation at frame 0 while the
+// timeline still reads the frame it read.
+class MoAnimePlayerDetour {
+public:
+    explicit MoAnimePlayerDetour(MoAnimePlayer& player);
+    ~MoAnimePlayerDetour() { end(); }
+    MoAnimePlayerDetour(const MoAnimePlayerDetour&) = delete;
+    MoAnimePlayerDetour& operator=(const MoAnimePlayerDetour&) = delete;
+
+    // The player on the animation (change).
+    void show(MoAnime* anime);
+    // Back to what it showed; nothing when it showed no other animation,
+    // or once more.
+    void end();
+
+private:
+    MoAnimePlayer& player_;
+    MoAnime* anime_;
+    float frame_;
+    bool away_ = false;
 };

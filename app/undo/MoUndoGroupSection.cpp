@@ -1,9 +1,14 @@
 #include "app/undo/MoUndoGroupSection.h"
 
-#include "app/undo/MoUndoRecording.h"
-
 void MoUndoDragStep::begin() {
     if (isOpen()) return;
+    if (ownHistory_) {
+        if (MoOwnUndoHistory* history = ownHistory_()) {
+            history->openDragRecord();
+            ownOpen_ = true;
+        }
+        return;
+    }
     group_.emplace();
     views_.emplace();
 }
@@ -11,6 +16,11 @@ void MoUndoDragStep::begin() {
 // The views' passes come back before the group closes, so that its close
 // shows what the drag changed.
 void MoUndoDragStep::end() {
+    if (ownOpen_) {
+        ownOpen_ = false;
+        if (MoOwnUndoHistory* history = ownHistory_()) history->closeDragRecord();
+        return;
+    }
     if (!isOpen()) return;
     resumeRecording();
     views_.reset();
@@ -19,13 +29,8 @@ void MoUndoDragStep::end() {
 
 // A step not open pauses nothing: no end would give recording back.
 void MoUndoDragStep::pauseRecording() {
-    if (paused_ || !isOpen()) return;
-    recording_ = MoSetUndoRecording(false);
-    paused_ = true;
+    if (paused_ || !group_) return;
+    paused_.emplace();
 }
 
-void MoUndoDragStep::resumeRecording() {
-    if (!paused_) return;
-    MoSetUndoRecording(recording_);
-    paused_ = false;
-}
+void MoUndoDragStep::resumeRecording() { paused_.reset(); }

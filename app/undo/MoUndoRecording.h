@@ -7,11 +7,12 @@
 bool MoSetUndoRecording(bool on);
 bool MoIsUndoRecording();
 
-// Switches undo recording off for its scope and gives the previous value
-// back, also when the scope is left by an exception.
+// The one scoped switch of undo recording: off (or on) for its scope, and
+// what it found given back however the scope is left, an exception
+// included. Switches nest: each gives back what the one around it set.
 class MoUndoRecordingGuard {
 public:
-    MoUndoRecordingGuard() : previous_(MoSetUndoRecording(false)) {}
+    explicit MoUndoRecordingGuard(bool on = false) : previous_(MoSetUndoRecording(on)) {}
     ~MoUndoRecordingGuard() { MoSetUndoRecording(previous_); }
     MoUndoRecordingGuard(const MoUndoRecordingGuard&) = delete;
     MoUndoRecordingGuard& operator=(const MoUndoRecordingGuard&) = delete;

@@ -24,6 +24,7 @@
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoPartState.h"
 #include "app/startup/MoServices.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +51,7 @@ using K = MoAttributeKind;
 
 class GeneratedAnimation {
 public:
-    explicit GeneratedAnimation(int partCount) : recording_(MoEditOperations::setUndoRecording(false)) {
+    explicit GeneratedAnimation(int partCount) {
         cell_.size = MoIntPoint{64, 64};
         meshCell_.size = MoIntPoint{200, 200};
         meshCell_.ismesh = true;
@@ -94,7 +95,6 @@ public:
             info.isBind = true;
         }
     }
-    ~GeneratedAnimation() { MoEditOperations::setUndoRecording(recording_); }
 
     MoAnime* anime = nullptr;
 
@@ -163,7 +163,7 @@ private:
         }
     }
 
-    bool recording_;
+    MoUndoRecordingGuard recording_;   // off while the animation is made and goes
     MoCell cell_;
     MoCell meshCell_;
     MoAnimePack pack_;

@@ -4,16 +4,10 @@
 #include "platform/ui/Forms.h"
 
 void MoModalRunRecording::silence() {
-    if (silenced_) return;
-    MoEditOperations::setUndoRecording(false);
-    silenced_ = true;
+    if (!silence_) silence_.emplace();
 }
 
-void MoModalRunRecording::end() {
-    if (!silenced_) return;
-    silenced_ = false;
-    MoEditOperations::setUndoRecording(true);
-}
+void MoModalRunRecording::end() { silence_.reset(); }
 
 int MoRunModalValueEditor(TCommonCustomForm* editor, MoModalRunRecording& recording) {
     // An editor destroyed during its run ended the run with itself.

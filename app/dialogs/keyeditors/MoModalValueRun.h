@@ -6,13 +6,16 @@
 
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <optional>
 
 class TCommonCustomForm;
 
 // However a run ends (the window's close, a commit that throws, the window
-// destroyed while shown, a modal loop left otherwise) recording is on again.
+// destroyed while shown, a modal loop left otherwise) recording is again
+// what the run's first commit found: on, or off where the run began inside
+// a scope that records nothing.
 class MoModalRunRecording {
 public:
     MoModalRunRecording() = default;
@@ -32,13 +35,14 @@ public:
         }
         silence();
     }
-    bool committedOnce() const { return silenced_; }
-    // Recording on again (nothing when no commit silenced it).
+    bool committedOnce() const { return silence_.has_value(); }
+    // Recording as the run's first commit found it (nothing when no commit
+    // silenced it).
     void end();
 
 private:
     void silence();
-    bool silenced_ = false;
+    std::optional<MoUndoRecordingGuard> silence_;
 };
 
 // Shows the editor modally (MoShowModal); its run's recording (a member of

@@ -10,6 +10,7 @@
 #include "app/shell/MoFormTexts.h"
 #include "app/widgets/MoNumberEdit.h"
 #include "app/shell/MoWindowUtil.h"
+#include "app/undo/MoUndoRecording.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Platform.h"
@@ -101,10 +102,9 @@ void TMoEffectAttrEditor::FormClose(TObject* sender, TCloseAction& action) {
     // A number still being typed is committed before the comparison.
     SetFocused(nullptr);
     if (value_ && !(*value_ == opening_) && request_ && gEditOperations) {
-        const bool recording = MoEditOperations::setUndoRecording(true);
+        MoUndoRecordingGuard recorded(true);
         request_->value = MoKeyEditValue(static_cast<const MoEffectAttr*>(value_));
         gEditOperations->applyKeyEditRequest(*request_, true);
-        MoEditOperations::setUndoRecording(recording);
     }
     MoDialog::FormClose(sender, action);
 }

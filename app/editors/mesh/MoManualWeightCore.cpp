@@ -16,6 +16,18 @@ MoWeightParam* findParam(MoMeshBindInfo& info, int bone) {
     return nullptr;
 }
 
+// The bone's row on its entry of a vertex; its reset is the weight the
+// entry had when the edit began.
+MoWeightRow boneRow(const MoWeightBone& bone, const MoWeightEntryRef& entry, const MoWeightParam& param) {
+    MoWeightRow row;
+    row.bone = bone.bone;
+    row.name = bone.name;
+    row.colour = bone.colour;
+    row.current = entry;
+    row.reset = param.orgWeight;
+    return row;
+}
+
 } // namespace
 
 // ---- entries and rows
@@ -323,13 +335,7 @@ void MoManualWeightCore::buildRows(MoMeshBind& bind, const std::vector<int>& sel
             if (!e) continue;
             const int r = rowOf(b.bone);
             if (r < 0) {
-                MoWeightRow row;
-                row.bone = b.bone;
-                row.name = b.name;
-                row.colour = b.colour;
-                row.current = ref;
-                row.reset = e->orgWeight;
-                rows.push_back(std::move(row));
+                rows.push_back(boneRow(b, ref, *e));
             } else {
                 rows[static_cast<std::size_t>(r)].subs.push_back(ref);
             }
@@ -351,13 +357,7 @@ void MoManualWeightCore::buildBoneOnlyRows(MoMeshBind& bind, int vertex, const s
         const MoWeightEntryRef ref{&bind, vertex, b.bone};
         const MoWeightParam* e = ref.get();
         if (!e || rowOf(b.bone) >= 0) continue;
-        MoWeightRow row;
-        row.bone = b.bone;
-        row.name = b.name;
-        row.colour = b.colour;
-        row.current = ref;
-        row.reset = e->orgWeight;
-        rows.push_back(std::move(row));
+        rows.push_back(boneRow(b, ref, *e));
     }
 }
 

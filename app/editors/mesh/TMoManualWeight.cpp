@@ -665,13 +665,9 @@ void TMoManualWeight::UpdateView() {
 
 void TMoManualWeight::UpdateViewOnHide() {
     if (!m_Project) return;
-    {
-        // The player takes the weights again and evaluates the frame, so
-        // that the mesh stands where the next stroke looks for it.
-        MoGLContextLock lock;
-        MoAnimePlayer::instance()->rebuild();
-        MoAnimePlayer::instance()->update();
-    }
+    // The player takes the weights again, evaluated at its frame, so that
+    // the mesh stands where the next stroke looks for it.
+    MoAnimePlayer::instance()->rebuild();
     if (MoPreviewHost* preview = MoGetControllerHosts().preview) preview->rebuild();
     MoAnimePlayer::instance()->requestRedraw();
 }

@@ -49,19 +49,9 @@ bool contains(const TRectF& rect, float x, float y) {
     return x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
 }
 
-// A press opens one undo record of the editor and stops its recording
-// until the release closes it.
-void beginUndoDrag() {
-    if (!ParticleEditor) return;
-    ParticleEditor->addUndoBufferBefore();
-    ParticleEditor->isUndoEnabled = false;
-}
-
-void endUndoDrag() {
-    if (!ParticleEditor) return;
-    ParticleEditor->isUndoEnabled = true;
-    ParticleEditor->addUndoBufferAfter();
-}
+// A thumb's drag is one record of the editor's own history, when there is
+// an editor: asked again at the end, which may come after it went.
+MoOwnUndoHistory* editorHistory() { return ParticleEditor; }
 
 }  // namespace
 
@@ -73,7 +63,7 @@ TRectF thumbAt(float width, float height, float minimum, float maximum, float va
 
 // ---- MoCustomSlider
 
-MoCustomSlider::MoCustomSlider(TComponent* owner) : TImage(owner) { SetHitTest(true); }
+MoCustomSlider::MoCustomSlider(TComponent* owner) : TImage(owner), undoStep(&editorHistory) { SetHitTest(true); }
 
 void MoCustomSlider::Paint() {
     TCanvas* canvas = Canvas();
@@ -88,8 +78,8 @@ void MoCustomSlider::MouseDown(TMouseButton button, TShiftState shift, float x, 
     if (button == mbLeft && hover) {
         dragging = true;
         SetPressed(true);
+        undoStep.begin();
     }
-    beginUndoDrag();
     TImage::MouseDown(button, shift, x, y);
 }
 
@@ -107,7 +97,7 @@ void MoCustomSlider::MouseMove(TShiftState shift, float x, float y) {
 }
 
 void MoCustomSlider::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
-    endUndoDrag();
+    undoStep.end();
     SetPressed(false);
     dragging = false;
     TImage::MouseUp(button, shift, x, y);
@@ -115,7 +105,9 @@ void MoCustomSlider::MouseUp(TMouseButton button, TShiftState shift, float x, fl
 
 // ---- EffectRangeSlider
 
-EffectRangeSlider::EffectRangeSlider(TComponent* owner) : TImage(owner) { SetHitTest(true); }
+EffectRangeSlider::EffectRangeSlider(TComponent* owner) : TImage(owner), undoStep(&editorHistory) {
+    SetHitTest(true);
+}
 
 void EffectRangeSlider::Paint() {
     TCanvas* canvas = Canvas();
@@ -135,8 +127,8 @@ void EffectRangeSlider::MouseDown(TMouseButton button, TShiftState shift, float 
     if (button == mbLeft && (firstHover || secondHover)) {
         dragging = true;
         SetPressed(true);
+        undoStep.begin();
     }
-    beginUndoDrag();
     TImage::MouseDown(button, shift, x, y);
 }
 
@@ -173,7 +165,7 @@ void EffectRangeSlider::MouseMove(TShiftState shift, float x, float y) {
 }
 
 void EffectRangeSlider::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
-    endUndoDrag();
+    undoStep.end();
     SetPressed(false);
     dragging = false;
     TImage::MouseUp(button, shift, x, y);

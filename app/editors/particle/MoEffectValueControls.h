@@ -1,10 +1,12 @@
 #pragma once
 // The particle editor's value controls: a single-value slider, a two-thumb
 // range slider (the first thumb never passes the second) and a spin box
-// with its own key handling and a guard against overlong numbers. A press
-// on a slider opens one undo record of the editor and its release closes
-// it, so a whole drag is one undo step.
+// with its own key handling and a guard against overlong numbers. A drag of
+// a slider's thumb is one undo step of the editor's own history, held as
+// the drag's MoUndoDragStep from the press on the thumb to the release; a
+// press off the thumb drags nothing and opens no step.
 
+#include "app/undo/MoUndoGroupSection.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"
 
@@ -25,6 +27,7 @@ public:
     bool hover = false;
     bool dragging = false;
     TNotifyEvent OnChange;
+    MoUndoDragStep undoStep;
 };
 
 class EffectRangeSlider : public TImage {
@@ -47,6 +50,7 @@ public:
     bool secondHover = false;
     bool dragging = false;
     TNotifyEvent OnChange;
+    MoUndoDragStep undoStep;
 };
 
 class MoCustomSpinbox : public TSpinBox {

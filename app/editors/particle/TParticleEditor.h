@@ -14,6 +14,7 @@
 #include "app/editors/particle/MoEffectCopyData.h"
 #include "app/editors/particle/MoEffectUndoData.h"
 #include "app/model/MoRgba.h"
+#include "app/undo/MoUndoGroupSection.h"
 #include "platform/ui/Forms.h"
 
 #include <atomic>
@@ -93,7 +94,7 @@ struct EffectEdiotorColorBarObject {
     void* rangeValue = nullptr;
 };
 
-class TParticleEditor : public TForm, public MoParticleEditorHost {
+class TParticleEditor : public TForm, public MoParticleEditorHost, public MoOwnUndoHistory {
     MO_DECLARE_CLASS(TParticleEditor)
 public:
     TParticleEditor(TComponent* owner, MoEffectFile* effectFile);
@@ -235,6 +236,11 @@ public:
     // ---- undo
     void addUndoBufferBefore();
     void addUndoBufferAfter();
+    // A slider drag's one record (MoOwnUndoHistory): the before snapshot,
+    // recording held off while the drag's value handlers run, then given
+    // back as found and the record completed.
+    void openDragRecord() override;
+    void closeDragRecord() override;
     void Undo();
     void Redo();
     void miUndoClick(TObject*) { Undo(); }
@@ -315,6 +321,7 @@ public:
     bool isUndoEnabled = false;
     std::unique_ptr<EFUNDODATA> pendingUndo;
     bool isBeforeTaken = false;
+    bool undoEnabledBeforeDrag = false;
     std::unique_ptr<EFFECTUNDODATA> openUndoData;
     std::unique_ptr<COPYDATA> copyData;
     std::unique_ptr<COPYDATA> duplicateData;

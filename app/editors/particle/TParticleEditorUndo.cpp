@@ -17,6 +17,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -164,6 +165,16 @@ void TParticleEditor::addUndoBufferAfter() {
         updateToolBar();
     }
     isBeforeTaken = false;
+}
+
+void TParticleEditor::openDragRecord() {
+    addUndoBufferBefore();
+    undoEnabledBeforeDrag = std::exchange(isUndoEnabled, false);
+}
+
+void TParticleEditor::closeDragRecord() {
+    isUndoEnabled = undoEnabledBeforeDrag;
+    addUndoBufferAfter();
 }
 
 void TParticleEditor::Undo() {

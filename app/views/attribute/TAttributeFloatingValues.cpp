@@ -8,6 +8,7 @@
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoGroupSection.h"
+#include "app/undo/MoUndoRecording.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/MoAttributeKeyRequest.h"
@@ -57,7 +58,7 @@ bool TAttributeFloating::CommitValue(float v) {
 bool TAttributeFloating::SetKeyAtCurrentFrame(bool create) {
     WritingValueGuard writing(*state_);
     MoKeyEditRequest request = MoAttributeKeyRequest(state_->currentRow->kind);
-    const bool previous = MoEditOperations::setUndoRecording(true);
+    MoUndoRecordingGuard recorded(true);
     if (!create) {
         request.frameHook = deleteKeyAtFrame;
         gEditOperations->applyKeyEditRequest(request, true);
@@ -67,7 +68,6 @@ bool TAttributeFloating::SetKeyAtCurrentFrame(bool create) {
         FlagGuard notWriting(state_->writingValue, false);
         gEditOperations->applyKeyEditRequest(request, false);
     }
-    MoEditOperations::setUndoRecording(previous);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoPaneChrome.h"
 #include "app/shell/MoWindowUtil.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutInfoFloating.h"
@@ -44,13 +45,8 @@ void setEnabled(const UnicodeString& command, bool enabled) {
 
 TLayoutFloating::TLayoutFloating(TComponent* owner) : TForm(owner) {
     if (LayoutFloating) throw 0;
-    BindField(u"BaseLayout", BaseLayout);
-    BindField(u"ContentLayout", ContentLayout);
-    BindField(u"EntireLayout", EntireLayout);
-    BindField(u"ToolBar", ToolBar);
-    BindField(u"ToolBarLayout", ToolBarLayout);
+    MoBindPaneChrome(*this);
     BindField(u"OpenGLDrawer", OpenGLDrawer);
-    BindField(u"BackgroundRect", BackgroundRect);
     BindField(u"DebugLabel", DebugLabel);
     BindField(u"ToolPopupShowTimer", ToolPopupShowTimer);
     BindHandler(u"FormCreate", &TLayoutFloating::FormCreate);

@@ -14,6 +14,7 @@
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoPaneChrome.h"
 #include "app/shell/MoWindowUtil.h"
 #include "app/imaging/MoBitmapResource.h"
 #include "app/views/layout/MoLayoutCore.h"
@@ -64,10 +65,7 @@ void stopPlayerIfPlaying() {
 
 TLayoutInfoFloating::TLayoutInfoFloating(TComponent* owner) : TForm(owner) {
     if (LayoutInfoFloating) throw 0;
-    BindField(u"BackgroundRect", BackgroundRect);
-    BindField(u"EntireLayout", EntireLayout);
-    BindField(u"BaseLayout", BaseLayout);
-    BindField(u"ContentLayout", ContentLayout);
+    MoBindPaneChrome(*this);
     BindField(u"VertScrollBox1", VertScrollBox1);
     BindField(u"Expander_Base", Expander_Base);
     BindField(u"CanvasFrameGroup", CanvasFrameGroup);

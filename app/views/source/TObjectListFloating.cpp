@@ -20,6 +20,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoFormTexts.h"
+#include "app/shell/MoPaneChrome.h"
 #include "app/widgets/MoTagListComboBox.h"
 #include "app/views/source/MoPanelBounds.h"
 #include "app/views/source/TSourceListFloating.h"
@@ -81,12 +82,7 @@ UnicodeString ObjectListItem::getName() const {
 
 TObjectListFloating::TObjectListFloating(TComponent* owner) : TForm(owner) {
     if (ObjectListFloating) throw std::logic_error("TObjectListFloating exists already");
-    BindField(u"BackgroundRect", BackgroundRect);
-    BindField(u"EntireLayout", EntireLayout);
-    BindField(u"BaseLayout", BaseLayout);
-    BindField(u"ToolBar", ToolBar);
-    BindField(u"ToolBarLayout", ToolBarLayout);
-    BindField(u"ContentLayout", ContentLayout);
+    MoBindPaneChrome(*this);
     BindField(u"TagBarLayout", TagBarLayout);
     BindField(u"Tag_Label", Tag_Label);
     BindField(u"Tag_LeftButtonLayout", Tag_LeftButtonLayout);

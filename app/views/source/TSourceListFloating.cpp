@@ -15,6 +15,7 @@
 #include "app/project/MoSequence.h"
 #include "app/project/MoSequencePack.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoPaneChrome.h"
 #include "app/views/source/MoPanelBounds.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Shapes.h"
@@ -124,10 +125,7 @@ int AnimeNameByAtoZCompare::Invoke(TFmxObject* a, TFmxObject* b) const {
 
 TSourceListFloating::TSourceListFloating(TComponent* owner) : TForm(owner) {
     if (SourceListFloating) throw std::logic_error("TSourceListFloating exists already");
-    BindField(u"BackgroundRect", BackgroundRect);
-    BindField(u"EntireLayout", EntireLayout);
-    BindField(u"BaseLayout", BaseLayout);
-    BindField(u"ContentLayout", ContentLayout);
+    MoBindPaneChrome(*this);
     BindField(u"Rectangle1", Rectangle1);
     BindField(u"TabControl1", TabControl1);
     BindField(u"TabItem1", TabItem1);

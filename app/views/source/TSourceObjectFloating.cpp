@@ -18,6 +18,7 @@
 #include "app/serialization/MoEnumLabels.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoPaneChrome.h"
 #include "app/undo/MoUndoGroupSection.h"
 #include "app/views/source/MoPanelBounds.h"
 #include "platform/rtl/SysUtils.h"
@@ -56,12 +57,7 @@ TBitmap* bitmapOf(MoCellMap* map) {
 
 TSourceObjectFloating::TSourceObjectFloating(TComponent* owner) : TForm(owner) {
     if (SourceObjectFloating) throw std::logic_error("TSourceObjectFloating exists already");
-    BindField(u"BackgroundRect", BackgroundRect);
-    BindField(u"EntireLayout", EntireLayout);
-    BindField(u"BaseLayout", BaseLayout);
-    BindField(u"ToolBar", ToolBar);
-    BindField(u"ToolBarLayout", ToolBarLayout);
-    BindField(u"ContentLayout", ContentLayout);
+    MoBindPaneChrome(*this);
     BindField(u"Rectangle1", Rectangle1);
     BindField(u"Rectangle2", Rectangle2);
     BindField(u"ScrollBox", ScrollBox);

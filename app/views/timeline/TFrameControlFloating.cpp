@@ -14,6 +14,7 @@
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
+#include "app/shell/MoPaneChrome.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shapes.h"
@@ -41,14 +42,10 @@ TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
         MoViewUpdater::onChartSelectionChange(rows, attributeKeys);
     };
 
-    BindField(u"BackgroundRect", BackgroundRect);
-    BindField(u"EntireLayout", EntireLayout);
-    BindField(u"BaseLayout", BaseLayout);
-    BindField(u"ContentLayout", ContentLayout);
+    MoBindPaneChrome(*this);
     BindField(u"LeftPane", LeftPane);
     BindField(u"LeftPaneTop", LeftPaneTop);
     BindField(u"TreeTB", TreeTB);
-    BindField(u"ToolBarLayout", ToolBarLayout);
     BindField(u"Layout7", Layout7);
     BindField(u"Tree", Tree);
     BindField(u"TreeVSB", TreeVSB);

@@ -18,6 +18,7 @@
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoRecording.h"
 #include "tests/app/project/MoFixtureProject.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
@@ -26,6 +27,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The document-level requests of one pass (the requests own a selection
@@ -86,7 +88,7 @@ class MoEditingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousSink_ = MoSetViewSink(&sink);
-        previousRecording_ = MoEditOperations::setUndoRecording(true);
+        recording_.emplace(true);
         if (!gUndoBuffer) ownUndoOrder_ = std::make_unique<MoGlobalUndoBuffer>(0);
         gUndoBuffer->clear();
         if (!gController.project) setProject(new MoProject());
@@ -96,7 +98,7 @@ protected:
         gUndoBuffer->clear();
         setProject(nullptr);
         ownUndoOrder_.reset();
-        MoEditOperations::setUndoRecording(previousRecording_);
+        recording_.reset();
         MoSetViewSink(previousSink_);
     }
     void setProject(MoProject* project) {
@@ -154,6 +156,6 @@ protected:
 
 private:
     MoViewSink* previousSink_ = nullptr;
-    bool previousRecording_ = false;
+    std::optional<MoUndoRecordingGuard> recording_;
     std::unique_ptr<MoGlobalUndoBuffer> ownUndoOrder_;
 };

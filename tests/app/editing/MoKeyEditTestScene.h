@@ -18,10 +18,12 @@
 #include "app/project/MoProject.h"
 
 #include "MoTimelineSelectionFake.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class MoKeyEditTest : public ::testing::Test {
@@ -33,10 +35,10 @@ protected:
         project.currentAnime_ = walk;
         gController.project = &project;
         MoUndoCommand::pendingRequests() = MoViewUpdateRequests();
-        recording_ = MoEditOperations::setUndoRecording(true);
+        recording_.emplace(true);
     }
     ~MoKeyEditTest() override {
-        MoEditOperations::setUndoRecording(recording_);
+        recording_.reset();
         gController.project = nullptr;
     }
 
@@ -108,5 +110,5 @@ protected:
     MoAnime* walk;
 
 private:
-    bool recording_;
+    std::optional<MoUndoRecordingGuard> recording_;
 };

@@ -19,12 +19,14 @@
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoRecording.h"
 #include "platform/os/MoDisplayServices.h"
 
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,10 +69,10 @@ protected:
         walk = addAnime(pack, u"walk", false);
         run = addAnime(pack, u"run", false);
         project->currentAnime_ = walk;
-        MoEditOperations::setUndoRecording(true);
+        recording_.emplace(true);
     }
     void TearDown() override {
-        MoEditOperations::setUndoRecording(false);
+        recording_.reset();
         MoUndoBuffer::resetGroup();
         if (gUndoBuffer) gUndoBuffer->clear();
         gController.project = nullptr;
@@ -146,4 +148,5 @@ protected:
 private:
     MoDisplayServices* previousServices_ = nullptr;
     MoViewSink* previousSink_ = nullptr;
+    std::optional<MoUndoRecordingGuard> recording_;
 };

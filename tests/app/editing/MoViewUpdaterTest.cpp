@@ -10,6 +10,7 @@
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoTimelineHost.h"
 #include "app/model/MoPartAnime.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include <functional>
 #include <map>
@@ -82,7 +83,7 @@ TEST_F(MoControllerTest, CaptionShowsTheModifiedMark) {
 TEST_F(MoControllerTest, AnUndoStepShowsTheModifiedMarkInCaptionAndPane) {
     open(walk, arm);
     MoViewUpdater::UpdateProjectModified(project);
-    const bool recording = MoEditOperations::setUndoRecording(true);
+    MoUndoRecordingGuard recorded(true);
     const struct {
         const char* step;
         std::function<void()> act;
@@ -106,7 +107,6 @@ TEST_F(MoControllerTest, AnUndoStepShowsTheModifiedMarkInCaptionAndPane) {
     const MoPartAnime* keys = walk->anime(arm);
     ASSERT_NE(keys, nullptr);
     EXPECT_NE(keys->getAttribute(K::POSX), nullptr) << "the edit made a key";
-    MoEditOperations::setUndoRecording(recording);
 }
 
 TEST_F(MoControllerTest, Ver4IndicatorCountsFourSettingsOnly) {

@@ -6,13 +6,19 @@
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
+#include "app/editing/MoController.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/model/MoAnimePack.h"
+#include "app/model/MoBgImage.h"
+#include "app/project/MoProject.h"
 #include "app/views/source/TSourceListFloating.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/UiTest.h"
+#include "tests/app/project/MoFixtureProject.h"
 #include "tests/app/shell/MoShellTestSupport.h"
+#include "tests/platform/rtl/MoTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +80,13 @@ protected:
         for (MoSourceListItem* item : SourceListFloating->FindObjectItems(document))
             if (item->TreeView() == tree) row = item;
         ASSERT_NE(row, nullptr);
+        const TRectF r = row->AbsoluteRect();
+        const TPointF p = tree->AbsoluteToLocal(TPointF{r.Left + 30, r.Top + tree->ItemHeight() / 2});
+        rightClickAndChoose(tree, p, command);
+    }
+    // A right click on the control at the point, then the enabled entry of
+    // the command in the menu it pops up.
+    static void rightClickAndChoose(TControl* control, const TPointF& at, const UnicodeString& command) {
         bool chosen = false;
         MoUiTest::SetPopupMenuChooser([&](const std::vector<TMenuItem*>& items) -> TMenuItem* {
             for (TMenuItem* item : items)
@@ -83,13 +96,27 @@ protected:
                 }
             return nullptr;
         });
-        const TRectF r = row->AbsoluteRect();
-        const TPointF p = tree->AbsoluteToLocal(TPointF{r.Left + 30, r.Top + tree->ItemHeight() / 2});
-        MoUiTest::MouseDown(tree, p, mbRight);
-        MoUiTest::MouseUp(tree, p, mbRight);
+        MoUiTest::MouseDown(control, at, mbRight);
+        MoUiTest::MouseUp(control, at, mbRight);
         MoUiTest::ProcessEvents(20);
         MoUiTest::SetPopupMenuChooser(nullptr);
         ASSERT_TRUE(chosen) << command.ToUtf8();
+    }
+    // The playback scene (tests/data/playback/scene) copied into the folder
+    // and made the current project, "Turn" shown; pixels without textures,
+    // as no view of these tests draws. Null when it did not load.
+    static MoProject* openPlaybackScene(MoTestFolder& folder) {
+        std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/playback/scene", folder.file("scene"),
+                              std::filesystem::copy_options::recursive);
+        auto project = std::make_unique<MoProject>(folder.path("scene/scene.mopj"));
+        {
+            const MoBgImage::LoadOptionSetObject bitmapOnly(1);
+            if (!moLoadFixtureProject(*project)) return nullptr;
+        }
+        gController.SetCurrentProject(project.get(), false);
+        gController.SetCurrentAnime(project->animepacks_.begin()->second->anime(u"Turn"));
+        MoUiTest::ProcessEvents(20);
+        return project.release();
     }
 
     // The off-screen platform's screen is 800 x 800 by default: too small

@@ -12,9 +12,12 @@
 #include "app/model/MoCellMap.h"
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/undo/MoUndoRecording.h"
 #include "platform/ui/UiTest.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST(MainFormMeshEditor, UndoWhileTheEditorIsActiveIsTheEditorsOwn) {
     MoMainFormRun run;
@@ -30,7 +33,7 @@ TEST(MainFormMeshEditor, UndoWhileTheEditorIsActiveIsTheEditorsOwn) {
     gController.SetCurrentProject(project, true);
     gController.SetCurrentCellMap(map, false);
     gController.SetCurrentCell(cell, false);
-    const bool recording = MoEditOperations::setUndoRecording(true);
+    std::optional<MoUndoRecordingGuard> recorded(std::in_place, true);
     gUndoBuffer->clear();
     ASSERT_TRUE(gEditOperations->RenameCell(u"dish"));
     ASSERT_TRUE(gUndoBuffer->isUndoable());
@@ -59,7 +62,7 @@ TEST(MainFormMeshEditor, UndoWhileTheEditorIsActiveIsTheEditorsOwn) {
     EXPECT_EQ(MainForm->activeForm() == MoWindowId::meshEditor, false);
 
     gUndoBuffer->clear();
-    MoEditOperations::setUndoRecording(recording);
+    recorded.reset();
     gController.SetCurrentProject(nullptr, true);
     delete project;
 }

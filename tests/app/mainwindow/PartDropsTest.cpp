@@ -1,7 +1,8 @@
 // Rows of the Cell List dragged onto the canvas and onto the timeline tree of
 // the main window, as a hand drags them (press and move on the list, the
 // drag's release over the target): each drop is one part and one undo step,
-// and an instance part shows the animation it plays at once.
+// an instance part shows the animation it plays at once, and the canvas
+// stays at the frame the timeline reads.
 #include "MainWindowFixture.h"
 
 #include "app/editing/MoController.h"
@@ -9,11 +10,16 @@
 #include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
+#include "app/model/MoAttribute.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
+#include "app/model/MoKeyValue.h"
+#include "app/model/MoKeyframe.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
+#include "app/playback/MoAnimeDecoder.h"
+#include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoRecording.h"
 #include "app/views/attribute/TAttributeFloating.h"
@@ -25,6 +31,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -175,6 +182,56 @@ TEST_F(PartDrops, AnInstancePartShowsItsSourceAtOnce) {
         EXPECT_TRUE(panel->InstanceExpander->Visible());
         EXPECT_EQ(panel->SourceAnimeComboBox->ItemIndex(), 0) << "villain:jump chosen";
         EXPECT_FALSE(panel->SourceAnimenotFindText->Visible()) << panel->SourceAnimenotFindText->Text().ToUtf8();
+    }
+}
+
+// At frame 12 of an animation that moves, the other pack's animation
+// dropped on either target: the canvas goes on showing frame 12 (the
+// timeline's), the new instance part's state with it, also after the Anime
+// List's thumbnail pass showed the player every animation.
+TEST_F(PartDrops, ADropKeepsTheCanvasAtTheTimelinesFrame) {
+    MoAnime* walk = hero->anime(u"walk");
+    MoPart* arm = nullptr;
+    {
+        MoUndoRecordingGuard off;
+        walk->settings.frameCount = 30;
+        walk->settings.endFrame = 29;
+        arm = new MoPart();
+        arm->name = u"arm";
+        hero->model->addPart(hero->model->getRootPart(), arm, MoTreeInsertPosition::LastChild);
+        MoPartAnime* keys = walk->getOrCreatePartAnime(arm, -1);
+        auto* track = new MoAttribute(MoAttributeKind::POSX, keys);
+        keys->attrKeyListDic_[MoAttributeKind::POSX] = track;
+        for (int frame : {0, 24}) {
+            auto* key = new MoKeyframe();
+            key->time = frame;
+            key->ipType = MoInterpolationType::linear;
+            key->value = MoKeyValue::create(MoAttributeKind::POSX);
+            key->value->set<float>(float(frame) * 10);
+            track->addKeyframe(key);
+        }
+    }
+    gController.SetCurrentItem(walk);
+    MoAnimePlayer::instance()->rebuild();
+    for (const auto& [name, target] : {std::pair<const char*, std::function<TPointF()>>{"canvas", onCanvas},
+                                       {"tree", [this] { return onTreeRoot(); }}}) {
+        SCOPED_TRACE(name);
+        ObjectListFloating->SetListMode(ObjectListMode_Cells);
+        gController.SetCurrentPart(arm, MoAttributeKind::invalid, false);
+        gController.SetCurrentTime(0);
+        gController.SetCurrentTime(12);
+        MoUiTest::ProcessEvents(20);
+        dropOnto(jump, target);
+        MoPart* made = gController.getPart_();
+        ASSERT_TRUE(made && made->type == MoPartType::instance);
+        const MoAnimeDecoder* shown = MoAnimePlayer::instance()->decoder;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(gController.getTime_(), 12);
+        EXPECT_FLOAT_EQ(shown->currentFrame, 12.0f) << "the frame the timeline reads";
+        const MoPartState* state = MoAnimePlayer::instance()->decoder->getPartState(arm);
+        ASSERT_NE(state, nullptr);
+        EXPECT_FLOAT_EQ(state->position.x, 120.0f);
+        EXPECT_NE(MoAnimePlayer::instance()->decoder->getPartState(made), nullptr) << "the new part is shown";
     }
 }
 

@@ -6,16 +6,12 @@
 #include "app/editing/MoController.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
-#include "app/model/MoBgImage.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
 #include "app/views/timeline/TFrameControlFloating.h"
 #include "platform/ui/DragDrop.h"
-#include "tests/app/project/MoFixtureProject.h"
 #include "tests/platform/rtl/MoTestFolder.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -24,17 +20,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/playback/scene", folder.file("scene"),
-                              std::filesystem::copy_options::recursive);
-        auto* project = new MoProject(folder.path("scene/scene.mopj"));
-        {
-            // Pixels without textures: no view of this test draws.
-            const MoBgImage::LoadOptionSetObject bitmapOnly(1);
-            ASSERT_TRUE(moLoadFixtureProject(*project));
-        }
-        gController.SetCurrentProject(project, false);
-        gController.SetCurrentAnime(project->animepacks_.begin()->second->anime(u"Turn"));
-        MoUiTest::ProcessEvents(20);
+        ASSERT_NE(openPlaybackScene(folder), nullptr);
     }
     void TearDown() override {
         gController.SetCurrentProject(nullptr, false);

@@ -151,10 +151,7 @@ TEST(MoPartAnime, KindsWithoutATrackAreClearedAndDeleted) {
 // Recording on, an animation in no pack has no undo buffer to take its keys:
 // they are set directly and nothing reaches the global order.
 TEST(MoPartAnime, KeysOfAnAnimationOutsideAnyPackAreSetDirectly) {
-    struct RecordingOn {
-        const bool previous = MoSetUndoRecording(true);
-        ~RecordingOn() { MoSetUndoRecording(previous); }
-    } recording;
+    MoUndoRecordingGuard recording(true);
     MoGlobalUndoBuffer global(100);
     MoAnime loose;
     MoPart part;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,6 +34,14 @@ struct PlayerScene : MoPlaybackScene {
         player->setPlayRange(false, 0, 0);
     }
     float frame() const { return player->decoder->currentFrame; }
+    // A part whose x is ten times the frame, in the player's states.
+    MoPart* addMovingPart(const char16_t* name) {
+        MoPart* part = addPart(name);
+        key(walk, part, MoAttributeKind::POSX, 0, 0.0f);
+        key(walk, part, MoAttributeKind::POSX, 9, 90.0f);
+        player->rebuild();
+        return part;
+    }
 
     MoAnimePlayer* player = MoAnimePlayer::instance();
 };
@@ -129,6 +138,75 @@ TEST(MoAnimePlayerTest, ChangeReturnsThePreviousAnimation) {
     EXPECT_EQ(scene.player->change(nullptr), scene.setup);
     EXPECT_EQ(scene.player->decoder, nullptr);
     EXPECT_FALSE(scene.player->tick(5u));
+}
+
+// A drop or an edit rebuilds the part states from the model: whatever
+// reads them before the next drawn frame (the canvas's picking, the
+// weight window's next stroke) finds the player's frame, the new part's
+// state too, not states never evaluated.
+TEST(MoAnimePlayerTest, ARebuildShowsThePlayersFrameAtOnce) {
+    PlayerScene scene;
+    MoPart* arm = scene.addMovingPart(u"arm");
+    scene.player->setFrame(6);
+    scene.player->update();
+    MoPart* hand = scene.addPart(u"hand");
+    scene.key(scene.walk, hand, MoAttributeKind::POSY, 0, 0.0f);
+    scene.key(scene.walk, hand, MoAttributeKind::POSY, 9, -9.0f);
+    scene.player->redrawRequested = false;
+    scene.player->rebuild();
+    EXPECT_FLOAT_EQ(scene.frame(), 6.0f);
+    const MoPartState* armState = scene.player->decoder->getPartState(arm);
+    const MoPartState* handState = scene.player->decoder->getPartState(hand);
+    ASSERT_TRUE(armState && handState);
+    EXPECT_FLOAT_EQ(armState->position.x, 60.0f);
+    EXPECT_FLOAT_EQ(handState->position.y, -6.0f) << "the new part at the frame";
+    EXPECT_TRUE(scene.player->redrawRequested);
+}
+
+// The player shown other animations for a while comes back to the one it
+// showed, at the frame it showed and evaluated there, however the detour
+// ends.
+TEST(MoAnimePlayerTest, ADetourComesBackToTheAnimationAndTheFrameItLeft) {
+    struct Case {
+        const char* what;
+        float frame;
+        bool showsAnother;
+        int frameCountMeanwhile;   // 0: unchanged
+        bool throws;
+        float expected;
+    } cases[] = {
+        {"a whole frame", 6.0f, true, 0, false, 6.0f},
+        {"between frames, as playback leaves it", 6.5f, true, 0, false, 6.5f},
+        {"a frame the animation lost meanwhile", 8.0f, true, 5, false, 4.0f},
+        {"left by an exception", 6.0f, true, 0, true, 6.0f},
+        {"nothing else shown", 6.0f, false, 0, false, 6.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerScene scene;
+        MoPart* arm = scene.addMovingPart(u"arm");
+        scene.player->decoder->currentFrame = c.frame;
+        scene.player->update();
+        const MoAnimeDecoder* before = scene.player->decoder;
+        try {
+            MoAnimePlayerDetour detour(*scene.player);
+            if (c.showsAnother) {
+                detour.show(scene.setup);
+                EXPECT_EQ(scene.player->anime(), scene.setup);
+            }
+            if (c.frameCountMeanwhile) scene.walk->settings.frameCount = c.frameCountMeanwhile;
+            if (c.throws) throw std::runtime_error("a thumbnail failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(scene.player->anime(), scene.walk);
+        EXPECT_FLOAT_EQ(scene.frame(), c.expected);
+        if (!c.showsAnother) {
+            EXPECT_EQ(scene.player->decoder, before) << "the decoder is left as it was";
+        }
+        const MoPartState* state = scene.player->decoder->getPartState(arm);
+        ASSERT_NE(state, nullptr);
+        EXPECT_FLOAT_EQ(state->position.x, 10.0f * float(int(c.expected))) << "evaluated there";
+    }
 }
 
 // The render thread ticks while the user-interface thread switches

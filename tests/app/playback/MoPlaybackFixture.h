@@ -17,13 +17,12 @@
 #include <memory>
 
 struct MoPlaybackScene {
-    MoPlaybackScene() : recording(MoSetUndoRecording(false)) {
+    MoPlaybackScene() {
         setup = pack.createAnime(u"Setup", true, true);
         walk = pack.createAnime(u"Walk", true, false);
         walk->settings.frameCount = 20;
         walk->settings.endFrame = 19;
     }
-    ~MoPlaybackScene() { MoSetUndoRecording(recording); }
 
     MoPart* root() const { return pack.model->rootPart; }
     // A part of the type under the parent (the root when null), shown: it
@@ -66,7 +65,7 @@ struct MoPlaybackScene {
         return decoder;
     }
 
-    bool recording;
+    MoUndoRecordingGuard recording;   // before the pack: it goes after it
     MoAnimePack pack;
     MoAnime* setup;
     MoAnime* walk;

@@ -141,7 +141,7 @@ TEST_F(MoProjectWarningsTest, ColonsInPartNamesBecomeUnderscoresWithoutUndo) {
     addPart(clean, u"body");
     for (const char16_t* name : {u"arm_left", u"arm:left", u":left", u"a:b:c"}) addPart(pack, name);
     // Some history that the correction drops.
-    const bool recording = MoSetUndoRecording(true);
+    MoUndoRecordingGuard recorded(true);
     MoExecuteCommand(pack, new NoOpCommand);
     ASSERT_TRUE(global.isUndoable());
     pack->undoBuffer()->markSaved();
@@ -162,7 +162,6 @@ TEST_F(MoProjectWarningsTest, ColonsInPartNamesBecomeUnderscoresWithoutUndo) {
     EXPECT_FALSE(clean->modified);
     EXPECT_FALSE(global.isUndoable());
     EXPECT_TRUE(MoIsUndoRecording());
-    MoSetUndoRecording(recording);
 }
 
 } // namespace

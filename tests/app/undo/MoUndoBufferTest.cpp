@@ -7,6 +7,7 @@
 #include "tests/app/undo/MoUndoTestSupport.h"
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -137,6 +138,35 @@ TEST_F(MoUndoBufferTest, RecordingGuardRestoresOnException) {
     } catch (int) {
     }
     EXPECT_TRUE(MoIsUndoRecording());
+}
+
+// The scoped switch gives back what it found, not a fixed setting: a
+// scope that records (a key set from the attribute panel, the effect key
+// editor's commit) inside one that records nothing leaves recording off.
+TEST_F(MoUndoBufferTest, TheRecordingSwitchGivesBackWhatItFoundHoweverItsScopeIsLeft) {
+    const struct {
+        const char* what;
+        bool found;
+        bool switchedOn;
+        bool throws;
+    } cases[] = {
+        {"on inside a scope that records nothing", false, true, false},
+        {"on inside a scope that records nothing, left by an exception", false, true, true},
+        {"on where it was on", true, true, false},
+        {"off where it was off", false, false, false},
+        {"off where it was on, left by an exception", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoSetUndoRecording(c.found);
+        try {
+            MoUndoRecordingGuard recording(c.switchedOn);
+            EXPECT_EQ(MoIsUndoRecording(), c.switchedOn);
+            if (c.throws) throw std::runtime_error("the edit failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(MoIsUndoRecording(), c.found);
+    }
 }
 
 } // namespace

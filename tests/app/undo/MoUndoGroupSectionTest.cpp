@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,49 @@ TEST_F(MoUndoBufferTest, ADragsCommitJoinsItsStepAndEndsItHoweverItIsLeft) {
         EXPECT_TRUE(MoUndoBuffer::isViewUpdateEnabled());
         EXPECT_EQ(doc.buffer().undoStack().size(), 1u) << "one step";
     }
+}
+
+// A window with a history of its own (the particle editor) takes a drag's
+// step there: one record opened and closed, the documents' grouping,
+// recording and views left alone; a history gone before the drag ends
+// closes nothing.
+MoOwnUndoHistory* gShownHistory = nullptr;
+
+struct RecordingHistory final : MoOwnUndoHistory {
+    void openDragRecord() override { calls.push_back("open"); }
+    void closeDragRecord() override { calls.push_back("close"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(MoUndoBufferTest, ADragStepInAWindowsOwnHistoryIsOneRecordThereAlone) {
+    const struct {
+        const char* what;
+        bool historyAtBegin;
+        bool historyAtEnd;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a history at both ends", true, true, {"open", "close"}},
+        {"the window gone before the drag ends", true, false, {"open"}},
+        {"no window when the drag begins", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingHistory history;
+        gShownHistory = c.historyAtBegin ? &history : nullptr;
+        {
+            MoUndoDragStep drag([] { return gShownHistory; });
+            drag.begin();
+            drag.begin();
+            EXPECT_EQ(drag.isOpen(), c.historyAtBegin);
+            EXPECT_FALSE(MoUndoBuffer::isGrouping());
+            EXPECT_TRUE(MoUndoBuffer::isViewUpdateEnabled());
+            drag.pauseRecording();
+            EXPECT_TRUE(MoIsUndoRecording()) << "the documents' recording is not the window's";
+            gShownHistory = c.historyAtEnd ? &history : nullptr;
+        }
+        EXPECT_EQ(history.calls, c.calls);
+    }
+    gShownHistory = nullptr;
 }
 
 } // namespace

@@ -28,11 +28,11 @@ MoUndoTestDocument::MoUndoTestDocument(int capacity) : buffer_(this, capacity) {
 
 void MoUndoBufferTest::SetUp() {
     previousSink_ = MoSetViewSink(&sink);
-    previousRecording_ = MoSetUndoRecording(true);
+    recording_.emplace(true);
 }
 
 void MoUndoBufferTest::TearDown() {
-    MoSetUndoRecording(previousRecording_);
+    recording_.reset();
     MoUndoBuffer::resetGroup();
     MoSetViewSink(previousSink_);
 }

@@ -6,11 +6,13 @@
 #include "app/undo/MoUndoBuffer.h"
 #include "app/undo/MoUndoBufferOwner.h"
 #include "app/undo/MoUndoCommand.h"
+#include "app/undo/MoUndoRecording.h"
 #include "app/undo/MoViewSink.h"
 #include "tests/platform/os/MoBeepCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 // Appends +id on perform and -id on revert to a shared log; each step asks
@@ -70,5 +72,5 @@ protected:
 
 private:
     MoViewSink* previousSink_ = nullptr;
-    bool previousRecording_ = false;
+    std::optional<MoUndoRecordingGuard> recording_;
 };

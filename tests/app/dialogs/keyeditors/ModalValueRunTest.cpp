@@ -1,6 +1,6 @@
 // The undo recording of a modal value editor's run: off from its first
-// commit to its end, and on again however the run ends: closed, a commit
-// that throws, the window destroyed in its run.
+// commit to its end, and again what that commit found however the run
+// ends: closed, a commit that throws, the window destroyed in its run.
 
 #include "tests/app/shell/HeroShellScene.h"
 
@@ -39,12 +39,29 @@ TEST_F(ModalValueRun, ACommitThatThrowsLeavesRecordingOn) {
     EXPECT_TRUE(MoEditOperations::isUndoRecording());
     run.commit([] {});
     EXPECT_FALSE(MoEditOperations::isUndoRecording()) << "the next commit is the run's first again";
+    run.end();
     {
         MoModalRunRecording gone;
         gone.commit([] {});
-        run.end();
     }
     EXPECT_TRUE(MoEditOperations::isUndoRecording()) << "a recording that goes ends its silence";
+}
+
+// A run that begins where nothing is recorded (an editor opened from an
+// edit that records nothing) leaves recording off as it found it: its end
+// switches on no recording of edits that were never to be undone.
+TEST_F(ModalValueRun, ARunBegunWithoutRecordingEndsWithout) {
+    MoUndoRecordingGuard notRecorded;
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "a commit that throws" : "closed");
+        MoModalRunRecording run;
+        run.commit([] {});
+        if (throws) {
+            EXPECT_THROW(run.commit([] { throw std::runtime_error("no"); }), std::runtime_error);
+        }
+        run.end();
+        EXPECT_FALSE(MoEditOperations::isUndoRecording());
+    }
 }
 
 // The window destroyed in the middle of its run (the program closing under

@@ -48,11 +48,7 @@ protected:
         const MoAttribute* t = walk->anime(body)->getAttribute(MoAttributeKind::VCOL);
         return t && t->keyframeDic_.count(3);
     }
-    static bool recordingOn() {
-        const bool on = MoEditOperations::setUndoRecording(true);
-        MoEditOperations::setUndoRecording(on);
-        return on;
-    }
+    static bool recordingOn() { return MoEditOperations::isUndoRecording(); }
     // The picker, once open, takes the colour and rate and closes.
     void pickNext(TAlphaColor color, int rate) {
         MoUiTest::Later([this, color, rate] {

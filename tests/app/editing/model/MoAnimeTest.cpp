@@ -11,6 +11,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include "tests/app/model/MoAnimeTestUtil.h"
 #include "tests/app/model/MoModelTestUtil.h"
@@ -134,21 +135,22 @@ TEST(MoAnimeTest, PartAnimationsEnterAndLeaveUndoably) {
     MoTestScene scene;
     MoPart other;
     other.name = u"other";
-    const bool recording = MoEditOperations::setUndoRecording(true);
-    auto* partAnime = new MoPartAnime();
-    scene.walk->addPartAnime(&other, partAnime);
-    EXPECT_EQ(scene.walk->anime(&other), partAnime);
-    EXPECT_EQ(partAnime->animation, scene.walk);
-    MoUndoCommand* add = scene.pack.undoBuffer()->undoStack().back().get();
-    add->revert();
-    EXPECT_EQ(scene.walk->anime(&other), nullptr);
-    EXPECT_EQ(partAnime->animation, nullptr);
-    add->perform();
-    EXPECT_EQ(scene.walk->removePartAnime(&other, false), partAnime);
-    EXPECT_EQ(scene.walk->anime(&other), nullptr);
-    scene.pack.undoBuffer()->undoStack().back()->revert();
-    EXPECT_EQ(scene.walk->anime(&other), partAnime);
-    MoEditOperations::setUndoRecording(recording);
+    {
+        MoUndoRecordingGuard recorded(true);
+        auto* partAnime = new MoPartAnime();
+        scene.walk->addPartAnime(&other, partAnime);
+        EXPECT_EQ(scene.walk->anime(&other), partAnime);
+        EXPECT_EQ(partAnime->animation, scene.walk);
+        MoUndoCommand* add = scene.pack.undoBuffer()->undoStack().back().get();
+        add->revert();
+        EXPECT_EQ(scene.walk->anime(&other), nullptr);
+        EXPECT_EQ(partAnime->animation, nullptr);
+        add->perform();
+        EXPECT_EQ(scene.walk->removePartAnime(&other, false), partAnime);
+        EXPECT_EQ(scene.walk->anime(&other), nullptr);
+        scene.pack.undoBuffer()->undoStack().back()->revert();
+        EXPECT_EQ(scene.walk->anime(&other), partAnime);
+    }
     scene.walk->removePartAnime(&other, true);
 
     // An undone addition owns its part animation.

@@ -11,6 +11,7 @@
 #include "app/model/MoSignalAttr.h"
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoBuffer.h"
+#include "app/undo/MoUndoRecording.h"
 
 #include "tests/app/model/MoAnimeTestUtil.h"
 #include "tests/app/model/MoModelTestUtil.h"
@@ -19,16 +20,6 @@ using K = MoAttributeKind;
 using T = MoInterpolationType;
 
 namespace {
-
-// Undo recording on, and a current project, while it lives.
-class Recording {
-public:
-    explicit Recording(bool on) : previous_(MoEditOperations::setUndoRecording(on)) {}
-    ~Recording() { MoEditOperations::setUndoRecording(previous_); }
-
-private:
-    bool previous_;
-};
 
 class MoPartAnimeTest : public ::testing::Test {
 protected:
@@ -86,7 +77,7 @@ TEST_F(MoPartAnimeTest, RemovingKeysDirectly) {
 }
 
 TEST_F(MoPartAnimeTest, AddingTheFirstKeyOfAKindIsUndoable) {
-    Recording recording(true);
+    MoUndoRecordingGuard recording(true);
     MoPartAnime* pa = walk();
     pa->addKeyframe(K::ALPH, 4, nullptr);
     MoAttribute* track = pa->getAttribute(K::ALPH);
@@ -116,7 +107,7 @@ TEST_F(MoPartAnimeTest, AnAddCommandDroppedUnperformedLeavesNoTrackBehind) {
 TEST_F(MoPartAnimeTest, RemovingAllKeysOfAKindIsOneUndoableStep) {
     MoPartAnime* pa = walk();
     for (int t : {0, 4, 9}) pa->addKeyframe(K::ROTZ, t, nullptr);
-    Recording recording(true);
+    MoUndoRecordingGuard recording(true);
     const std::size_t before = scene.pack.undoBuffer()->undoStack().size();
     pa->removeAllKeyframes(K::ROTZ);
     EXPECT_FALSE(pa->hasAttribute(K::ROTZ));

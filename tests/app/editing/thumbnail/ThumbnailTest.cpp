@@ -13,7 +13,12 @@
 #include "app/project/MoProject.h"
 #include "platform/ui/Bitmap.h"
 
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -119,6 +124,61 @@ TEST_F(ThumbnailTest, ThePlayerGoesBackToWhatItPlayed) {
     EXPECT_TRUE(task->results.empty());
     EXPECT_EQ(MoAnimePlayer::instance()->anime(), sceneTurn);
     gController.project = project;
+    delete task;
+}
+
+// The pass shows the player other animations: after it the canvas draws
+// the frame the player showed (the timeline still reads it), not frame 0
+// of a player switched back anew.
+TEST_F(ThumbnailTest, APassLeavesTheCanvasAtTheFrameItShowed) {
+    MoAnimePlayer* player = MoAnimePlayer::instance();
+    player->change(sceneTurn);
+    // The canvas's own frame: the player evaluated and drawn, centred.
+    const auto canvas = [&] {
+        std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+        inPass([&] {
+            const int w = int(width), h = int(height);
+            glViewport(0, 0, w, h);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(-w / 2, w / 2, -h / 2, h / 2, -2048, 2048);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            player->update();
+            player->draw(true);
+            glFinish();
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        });
+        return pixels;
+    };
+    player->setFrame(0);
+    const std::vector<std::uint8_t> first = canvas();
+    player->setFrame(7);
+    const std::vector<std::uint8_t> seventh = canvas();
+    ASSERT_NE(first, seventh) << "Turn moves between frames 0 and 7";
+
+    auto* task = new AnimeThumbnilRender();
+    task->setAutoDelete(false);
+    task->thumbSize = MoIntPoint{0, 48};
+    run(task);
+    ASSERT_EQ(task->results.size(), 2u) << "both animations drawn, the player shown each";
+    EXPECT_EQ(player->anime(), sceneTurn);
+    EXPECT_FLOAT_EQ(player->decoder->currentFrame, 7.0f);
+    const std::vector<std::uint8_t> after = canvas();
+    EXPECT_TRUE(after == seventh) << "the canvas draws frame 7 again";
+
+    TBitmap picture{int(width), int(height)};
+    TBitmapData data;
+    ASSERT_TRUE(picture.Map(TMapAccess::Write, data));
+    for (int y = 0; y < data.Height; ++y)
+        for (int x = 0; x < data.Width; ++x) {
+            const std::uint8_t* p = &after[(std::size_t(data.Height - 1 - y) * data.Width + x) * 4];
+            data.SetPixel(x, y, 0xFF000000u | TAlphaColor(p[0]) << 16 | TAlphaColor(p[1]) << 8 | p[2]);
+        }
+    picture.Unmap(data);
+    std::filesystem::create_directories(std::filesystem::path(MO_ARTIFACT_DIR) / "gl");
+    MoBitmapFiles::SaveToFile(picture, UnicodeString(MO_ARTIFACT_DIR "/gl/CanvasAfterThumbnailPass.png"));
     delete task;
 }
 

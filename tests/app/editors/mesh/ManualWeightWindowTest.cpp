@@ -49,6 +49,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -68,7 +69,7 @@ protected:
         previousSink_ = MoSetViewSink(&sink);
         if (!gUndoBuffer) undoOrder_ = std::make_unique<MoGlobalUndoBuffer>(0);
         gUndoBuffer->clear();
-        previousRecording_ = MoEditOperations::setUndoRecording(true);
+        recording_.emplace(true);
         if (!gEditOperations) {
             operations_ = std::make_unique<MoEditOperations>();
             gEditOperations = operations_.get();
@@ -108,7 +109,7 @@ protected:
         undoOrder_.reset();
         if (operations_) gEditOperations = nullptr;
         operations_.reset();
-        MoEditOperations::setUndoRecording(previousRecording_);
+        recording_.reset();
         MoSetViewSink(previousSink_);
         GxShellTest::TearDown();
     }
@@ -172,7 +173,7 @@ private:
     MoViewSink* previousSink_ = nullptr;
     std::unique_ptr<MoGlobalUndoBuffer> undoOrder_;
     std::unique_ptr<MoEditOperations> operations_;
-    bool previousRecording_ = false;
+    std::optional<MoUndoRecordingGuard> recording_;
 };
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/settings/MoWindowSettings.h"
+#include "app/undo/MoUndoRecording.h"
 #include "app/widgets/MoNumberBox.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Colors.h"
@@ -47,6 +48,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -70,7 +72,7 @@ protected:
         previousSink_ = MoSetViewSink(&sink);
         if (!gUndoBuffer) undoOrder_ = std::make_unique<MoGlobalUndoBuffer>(0);
         gUndoBuffer->clear();
-        previousRecording_ = MoEditOperations::setUndoRecording(true);
+        recording_.emplace(true);
 
         std::filesystem::copy(std::string(std::getenv("MOTILOOM_TEST_DATA")) + "/playback/scene", folder.file("scene"),
                               std::filesystem::copy_options::recursive);
@@ -105,7 +107,7 @@ protected:
         delete project;
         gUndoBuffer->clear();
         undoOrder_.reset();
-        MoEditOperations::setUndoRecording(previousRecording_);
+        recording_.reset();
         MoSetViewSink(previousSink_);
         GxShellTest::TearDown();
     }
@@ -177,7 +179,7 @@ private:
     MoViewSink* previousSink_ = nullptr;
     std::unique_ptr<MoGlobalUndoBuffer> undoOrder_;
     std::unique_ptr<MoMeshEditorWindowSettings> savedSettings_;
-    bool previousRecording_ = false;
+    std::optional<MoUndoRecordingGuard> recording_;
     std::size_t stepsRun_ = 0;
 };
 

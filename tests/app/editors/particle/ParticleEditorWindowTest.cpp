@@ -590,6 +590,72 @@ TEST_F(ParticleEditorWindow, ASliderDragCutOffEndsItsUndoRecord) {
     close();
 }
 
+// A press that grabs no thumb (off the thumb, or another button on it) is
+// no drag and opens no step: held, it keeps no edit of the editor from
+// being a step of its own, and its release adds no record. A slider that
+// goes in the middle of a drag ends the drag's step with it.
+TEST_F(ParticleEditorWindow, OnlyADragOfAThumbIsAnUndoStep) {
+    open();
+    // Where a thumb at the value lies.
+    auto thumb = [](TControl* slider, float minimum, float maximum, float value) {
+        return TPointF((slider->Width() - 8) / (maximum - minimum) * (value - minimum) + 4, 4);
+    };
+    // The rows again after each Undo, which builds the panel anew.
+    auto single = [&] { return row(u"Particles")->slider; };
+    auto range = [&] { return row(u"Initial Speed")->rangeSlider; };
+    auto count = [&] { return *static_cast<int*>(row(u"Particles")->value); };
+    struct Case {
+        const char* what;
+        std::function<TControl*()> slider;
+        std::function<TPointF()> at;
+        TMouseButton button;
+    } cases[] = {
+        {"the slider, off its thumb", single,
+         [&] { return TPointF(single()->value > single()->maximum / 2 ? 10 : single()->Width() - 10, 4); }, mbLeft},
+        {"the slider's thumb, the right button", single,
+         [&] { return thumb(single(), single()->minimum, single()->maximum, single()->value); }, mbRight},
+        {"the range slider, off its thumbs", range,
+         [&] { return TPointF(range()->secondValue > range()->maximum / 2 ? 10 : range()->Width() - 10, 4); },
+         mbLeft},
+        {"the range slider's thumb, the right button", range,
+         [&] { return thumb(range(), range()->minimum, range()->maximum, range()->secondValue); }, mbRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TControl* slider = c.slider();
+        MoScrollIntoView(slider);
+        MoUiTest::ProcessEvents(10);
+        const TPointF at = c.at();
+        MoUiTest::MouseMove(slider, at);
+        MoUiTest::MouseDown(slider, at, c.button);
+        const int records = editor->undoCursor;
+        const int before = count();
+        row(u"Particles")->spinBox->SetValue(before + 7);
+        ASSERT_EQ(count(), before + 7);
+        EXPECT_EQ(editor->undoCursor, records + 1) << "the edit made while the press is held is its own step";
+        MoUiTest::MouseUp(slider, at, c.button);
+        MoUiTest::ForgetHeldButtons();
+        EXPECT_EQ(editor->undoCursor, records + 1) << "the release records nothing";
+        editor->Undo();
+        EXPECT_EQ(count(), before) << "one Undo takes the edit back";
+    }
+
+    // Torn down in the middle of a drag: the editor records its edits again.
+    EffectEditorAttributeRowObject* particles = row(u"Particles");
+    auto* doomed = new MoCustomSlider(editor);
+    doomed->SetParent(particles->slider->Parent());
+    doomed->SetBounds(0, 0, 100, 8);
+    doomed->maximum = 10;
+    doomed->MouseMove({}, 4, 4);
+    doomed->MouseDown(mbLeft, {}, 4, 4);
+    ASSERT_TRUE(doomed->dragging);
+    delete doomed;
+    const int records = editor->undoCursor;
+    particles->spinBox->SetValue(count() + 1);
+    EXPECT_EQ(editor->undoCursor, records + 1);
+    close();
+}
+
 TEST_F(ParticleEditorWindow, ThePreviewControls) {
     open();
     bool handled = false;

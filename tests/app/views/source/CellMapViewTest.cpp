@@ -42,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -585,10 +586,10 @@ public:
         }
         project->currentAnime_ = anime;
         project->currentPart_ = part;
-        MoEditOperations::setUndoRecording(true);
+        recording.emplace(true);
     }
     void TearDown() override {
-        MoEditOperations::setUndoRecording(false);
+        recording.reset();
         MoUndoBuffer::resetGroup();
         CellMapView::TearDown();
     }
@@ -616,6 +617,7 @@ public:
     MoCell* body = nullptr;
     MoAnime* anime = nullptr;
     MoPart* part = nullptr;
+    std::optional<MoUndoRecordingGuard> recording;
 };
 
 TEST_F(UVFrame, ARotationOnlyTrackTurnsTheFrame) {
