@@ -22,6 +22,9 @@ void MoRenderFrameTask::fail(const UnicodeString& path, bool endRun) {
     if (!outcome->failed) {
         outcome->failed = true;
         outcome->failedPath = path;
+        // The workers that wrote the file have handed their failure on.
+        if (path == outputPath)
+            outcome->failedError = outputFile_.errorCode();
     }
     if (endRun)
         abortFlag = 1;
@@ -47,14 +50,15 @@ void MoRenderFrameTask::Initialize() {
     BeginOutput();
 }
 
-std::string MoRenderFrameTask::openOutputFile() {
-    return outputFile_.openForWriter(toUtf8String(outputPath), MoWriteTarget::userOutput) ? outputFile_.writerPath()
-                                                                                          : std::string();
+MoWriteSink* MoRenderFrameTask::openOutputFile(MoSinkUse use) {
+    outputOpen_ = outputFile_.openForWriter(toUtf8String(outputPath), MoWriteTarget::userOutput, use) != nullptr;
+    return outputOpen_ ? &outputFile_ : nullptr;
 }
 
 void MoRenderFrameTask::nameOutputFile() {
-    if (outputFile_.writerPath().empty())
+    if (!outputOpen_)
         return;
+    outputOpen_ = false;
     if (outcome->failed)
         outputFile_.abandon();
     else if (!outputFile_.commit())

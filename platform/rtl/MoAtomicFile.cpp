@@ -239,25 +239,24 @@ bool MoAtomicFile::openInPlace() {
     return false;
 }
 
-bool MoAtomicFile::openForWriter(const std::string& path, MoWriteTarget target) {
-    if (!setTarget(path, target)) return false;
-    durable_ = false;
-    // The writer opens the device or the pipe itself.
-    if (inPlace_) return true;
-    const int fd = openNamed(folderOf(target_), 0666, temp_);
-    if (fd < 0) {
-        fail(errno);
-        temp_.clear();
-        return false;
+MoWriteSink* MoAtomicFile::openForWriter(const std::string& path, MoWriteTarget target, MoSinkUse use) {
+    if (!setTarget(path, target)) return nullptr;
+    // Refused before a pipe is opened: its reader would get nothing.
+    if (use == MoSinkUse::seeks && inPlace_) {
+        inPlace_ = false;
+        fail(ESPIPE);
+        return nullptr;
     }
-    keepModeOf(target_, fd);
-    ::close(fd);
-    return true;
+    return openTarget(false) ? this : nullptr;
 }
 
 bool MoAtomicFile::open(const std::string& path, MoWriteTarget target, bool durable) {
-    if (!setTarget(path, target)) return false;
+    return setTarget(path, target) && openTarget(durable);
+}
+
+bool MoAtomicFile::openTarget(bool durable) {
     durable_ = durable;
+    position_ = 0;
     if (inPlace_ && (openInPlace() || error_ != 0)) return error_ == 0;
     const std::string folder = folderOf(target_);
     if (durable_) removeStaleTemporaries(folder);
@@ -303,16 +302,36 @@ bool MoAtomicFile::flushBuffer() {
     return error_ == 0;
 }
 
-void MoAtomicFile::write(const void* data, std::size_t size) {
-    if (fd_ < 0 || error_ != 0) return;
+bool MoAtomicFile::write(const void* data, std::size_t size) {
+    if (fd_ < 0 || error_ != 0) return false;
     const char* p = static_cast<const char*>(data);
-    if (buffer_.size() + size > kBufferSize && !flushBuffer()) return;
+    if (buffer_.size() + size > kBufferSize && !flushBuffer()) return false;
+    position_ += std::int64_t(size);
     // A block as large as the buffer goes out from where it lies.
-    if (size >= kBufferSize) {
-        writeThrough(p, size);
-        return;
-    }
+    if (size >= kBufferSize) return writeThrough(p, size);
     buffer_.insert(buffer_.end(), p, p + size);
+    return true;
+}
+
+bool MoAtomicFile::flush() { return fd_ >= 0 && flushBuffer(); }
+
+bool MoAtomicFile::seek(std::int64_t offset) {
+    if (!seekable() || offset < 0 || !flushBuffer()) return false;
+    if (::lseek(fd_, off_t(offset), SEEK_SET) != off_t(offset)) {
+        fail(errno);
+        return false;
+    }
+    position_ = offset;
+    return true;
+}
+
+bool MoAtomicFile::truncate(std::int64_t size) {
+    if (!seekable() || size < 0 || !flushBuffer()) return false;
+    if (::ftruncate(fd_, off_t(size)) != 0) {
+        fail(errno);
+        return false;
+    }
+    return true;
 }
 
 // Gives the complete unnamed file a temporary name beside the target.
@@ -332,28 +351,22 @@ bool MoAtomicFile::nameUnnamed() {
 }
 
 bool MoAtomicFile::commit() {
+    if (fd_ < 0) {
+        fail(EBADF);
+        return false;
+    }
     if (inPlace_) {
-        // A writer that opened the target itself has closed it.
-        if (fd_ >= 0) {
-            flushBuffer();
-            if (::close(fd_) != 0) fail(errno);
-            fd_ = -1;
-        }
+        flushBuffer();
+        if (::close(fd_) != 0) fail(errno);
+        fd_ = -1;
         inPlace_ = false;
         buffer_.clear();
         return error_ == 0;
     }
-    // Neither open, nor a file a writer filled.
-    if (fd_ < 0 && temp_.empty()) {
-        fail(EBADF);
-        return false;
-    }
-    if (fd_ >= 0) {
-        if (flushBuffer() && durable_ && fsync(fd_) != 0) fail(errno);
-        if (error_ == 0 && temp_.empty()) nameUnnamed();
-        if (::close(fd_) != 0) fail(errno);
-        fd_ = -1;
-    }
+    if (flushBuffer() && durable_ && fsync(fd_) != 0) fail(errno);
+    if (error_ == 0 && temp_.empty()) nameUnnamed();
+    if (::close(fd_) != 0) fail(errno);
+    fd_ = -1;
     // Looked at again: what came to stand at the target meanwhile and is no
     // regular file is not renamed over.
     struct stat st;

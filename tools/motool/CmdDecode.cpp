@@ -6,7 +6,7 @@
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
 #include "tools/motool/MoTool.h"
-#include "tools/motool/MoToolPng.h"
+#include "tools/motool/MoToolWrite.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 #include "platform/ui/Bitmap.h"
 #include "tools/motool/MoTool.h"
 #include "tools/motool/MoToolGL.h"
-#include "tools/motool/MoToolPng.h"
+#include "tools/motool/MoToolWrite.h"
 #include "tools/motool/MoToolProject.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
-// PNG output of the motool commands that write images: the program's own
-// encoder.
+// What the motool commands that write files share: PNG output through the
+// program's own encoder, and why a write failed.
 
 #include "app/imaging/MoPngEncoder.h"
 #include "platform/rtl/MoAtomicFile.h"
@@ -28,11 +28,23 @@ inline bool writePng(const std::string& path, int width, int height, const std::
     return MoWriteWholeFile(path, file.data(), file.size(), MoWriteTarget::userOutput);
 }
 
-// ": " and why the last write failed ("Is a directory"), or nothing when it
-// is not known.
-inline std::string writeFailure()
+// ": " and why a write of path failed with error ("Is a directory"), or
+// nothing when it is not known (0).
+inline std::string writeFailure(int error, const std::string& path)
 {
-    return errno ? std::string(": ") + std::strerror(errno) : std::string();
+    if (error == 0)
+        return std::string();
+    // The guard refuses a writer that seeks where no regular file stands.
+    if (error == ESPIPE) {
+        const char* kind = MoNoRegularFileAt(path);
+        return std::string(": it is ") + (kind ? kind : "no regular file") +
+               ", and this output goes back over what it wrote to finish it, which only a regular file takes";
+    }
+    return std::string(": ") + std::strerror(error);
 }
+
+// ": " and why the last write failed, by errno, or nothing when it is not
+// known.
+inline std::string writeFailure() { return writeFailure(errno, std::string()); }
 
 } // namespace motool
