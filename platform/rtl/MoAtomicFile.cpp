@@ -28,11 +28,31 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string resolveLink(const std::string& path) {
+// The file a link at path leads to, where the new file goes: the link's
+// own file, or one it names that is not made yet, found link by link as the
+// system follows them. False (errno set) for links that run in a loop.
+bool resolveLink(const std::string& path, std::string& file) {
+    file = path;
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
     char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    if (realpath(path.c_str(), resolved)) {
+        file = resolved;
+        return true;
+    }
+    for (int hop = 0; hop < 40; ++hop) {
+        if (lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char to[PATH_MAX];
+        const ssize_t n = readlink(file.c_str(), to, sizeof to);
+        if (n <= 0 || n == ssize_t(sizeof to)) {
+            if (n >= 0) errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(to, std::size_t(n));
+        file = next[0] == '/' ? next : folderOf(file) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
 }
 
 void syncFolder(const std::string& folder) {
@@ -205,7 +225,10 @@ bool MoAtomicFile::setTarget(const std::string& path, MoWriteTarget target) {
         inPlace_ = true;
         return true;
     }
-    target_ = resolveLink(path);
+    if (!resolveLink(path, target_)) {
+        fail(errno);
+        return false;
+    }
     return true;
 }
 
@@ -235,7 +258,8 @@ bool MoAtomicFile::openInPlace() {
     ::close(fd_);
     fd_ = -1;
     inPlace_ = false;
-    target_ = resolveLink(target_);
+    const std::string found = target_;
+    if (!resolveLink(found, target_)) fail(errno);
     return false;
 }
 

@@ -11,6 +11,9 @@
 // named is written through in place, as every tool does; a file the program
 // keeps for itself is not written there at all.
 //
+// A link is followed to the file it names, also to one not made yet: the
+// new file is made there when its folder exists, and the link stays.
+//
 // A process killed while saving leaves nothing a user must clean up. Where
 // the folder's file system has unnamed files, the temporary file gets its
 // name only once it is complete, just before the rename; elsewhere it is
@@ -45,11 +48,12 @@ public:
     MoAtomicFile& operator=(const MoAtomicFile&) = delete;
 
     // Creates the temporary file for a UTF-8 target path. A symbolic link is
-    // followed, so the file it points to is replaced, not the link. Without
-    // durable the file is still whole or absent, but nothing is synced to
-    // disk and the folder is not swept of stale temporary files (a caller
-    // writing many files sweeps it once): for output that a failure would
-    // rather lose than leave broken, written file after file.
+    // followed, so the file it points to is replaced, not the link; a link
+    // to a file in a folder that does not exist fails (ENOENT) and stays.
+    // Without durable the file is still whole or absent, but nothing is
+    // synced to disk and the folder is not swept of stale temporary files (a
+    // caller writing many files sweeps it once): for output that a failure
+    // would rather lose than leave broken, written file after file.
     bool open(const std::string& path, MoWriteTarget target, bool durable = true);
     // For a writer that streams into its file (a movie, an animation): opens
     // as open without durable and hands out the file as the writer's sink,

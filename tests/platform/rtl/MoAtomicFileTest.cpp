@@ -117,38 +117,67 @@ TEST_F(MoAtomicFileTest, TheNextSaveRemovesOnlyTheTemporariesOfEndedProcessesOfT
 // A writer's sink (a movie's, an animation's) fills the temporary file
 // beside the target and goes back over it where it seeks: the target keeps
 // its earlier content until the commit, an abandoned file leaves nothing,
-// and a link is followed to the file it names.
-TEST_F(MoAtomicFileTest, AWritersSinkIsNamedOnlyAtTheCommit) {
+// and a link is followed to the file it names, also to one not made yet. A
+// link into a folder that does not exist, or one that leads back to
+// itself, fails with the reason and stays.
+TEST_F(MoAtomicFileTest, AWritersSinkIsNamedOnlyAtTheCommitAndFollowsLinks) {
+    fs::create_directory(dir / "sub");
     fs::create_symlink("doc.xml", dir / "link.xml");
+    fs::create_symlink("sub/new.xml", dir / "ahead.xml");
+    fs::create_symlink("ahead.xml", dir / "chain.xml");
+    fs::create_symlink("nowhere/x.xml", dir / "dangling.xml");
+    fs::create_symlink("loop.xml", dir / "loop.xml");
+    const std::vector<std::string> links{"ahead.xml", "chain.xml", "dangling.xml", "link.xml", "loop.xml"};
     struct Row {
         const char* what;
         const char* target;
         bool commit;
-        const char* after;   // in doc.xml
+        const char* holder;   // the file that holds the new content, null when none does
+        int refusal;          // errno of the open, 0 when it opens
     } rows[] = {
-        {"abandoned", "doc.xml", false, "old"},
-        {"committed", "doc.xml", true, "New content"},
-        {"through a link", "link.xml", true, "New content"},
+        {"abandoned", "doc.xml", false, nullptr, 0},
+        {"committed", "doc.xml", true, "doc.xml", 0},
+        {"through a link", "link.xml", true, "doc.xml", 0},
+        {"through a link to a file not made yet", "ahead.xml", true, "sub/new.xml", 0},
+        {"through two links to a file not made yet", "chain.xml", true, "sub/new.xml", 0},
+        {"a link into a folder that does not exist", "dangling.xml", true, nullptr, ENOENT},
+        {"a link that leads back to itself", "loop.xml", true, nullptr, ELOOP},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         std::ofstream(dir / "doc.xml", std::ios::binary) << "old";
+        fs::remove(dir / "sub" / "new.xml");
         MoAtomicFile file;
         MoWriteSink* sink = file.openForWriter((dir / row.target).string(), MoWriteTarget::userOutput);
-        ASSERT_NE(sink, nullptr);
-        ASSERT_TRUE(sink->seekable());
-        EXPECT_TRUE(sink->write("new content", 11));
-        EXPECT_TRUE(sink->seek(0));
-        EXPECT_TRUE(sink->write("N", 1));
-        EXPECT_EQ(sink->position(), 1);
-        EXPECT_EQ(atomicFileText(dir / "doc.xml"), "old");
-        if (row.commit)
-            EXPECT_TRUE(file.commit());
-        else
-            file.abandon();
-        EXPECT_EQ(atomicFileText(dir / "doc.xml"), row.after);
-        EXPECT_EQ(entries(), (std::vector<std::string>{"doc.xml", "link.xml"}));
-        EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
+        if (row.refusal != 0) {
+            EXPECT_EQ(sink, nullptr);
+            EXPECT_EQ(file.errorCode(), row.refusal);
+        } else {
+            ASSERT_NE(sink, nullptr);
+            ASSERT_TRUE(sink->seekable());
+            EXPECT_TRUE(sink->write("new content", 11));
+            EXPECT_TRUE(sink->seek(0));
+            EXPECT_TRUE(sink->write("N", 1));
+            EXPECT_EQ(sink->position(), 1);
+            EXPECT_EQ(atomicFileText(dir / "doc.xml"), "old");
+            if (row.commit)
+                EXPECT_TRUE(file.commit());
+            else
+                file.abandon();
+        }
+        if (row.holder) {
+            EXPECT_EQ(atomicFileText(dir / row.holder), "New content");
+        }
+        if (!row.holder || std::string(row.holder) != "doc.xml") {
+            EXPECT_EQ(atomicFileText(dir / "doc.xml"), "old");
+        }
+        std::vector<std::string> expected{"doc.xml", "sub"};
+        expected.insert(expected.end(), links.begin(), links.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(entries(), expected);
+        for (const std::string& link : links)
+            EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+        EXPECT_EQ(fs::exists(dir / "sub" / "new.xml"), row.holder && std::string(row.holder) == "sub/new.xml");
     }
 }
 

@@ -101,4 +101,36 @@ TEST_F(MotoolOutputPlacesTest, ADeviceOrAPipeTakesThePictureInPlaceAndASocketOrA
     }
 }
 
+// An output named by a link is written at the file the link names, also
+// one not made yet, and the link stays; a link into a folder that does not
+// exist is refused with the reason and stays as it was.
+TEST_F(MotoolOutputPlacesTest, ALinkLeadsToTheFileItNamesAndOneIntoNoFolderIsRefusedAndStays) {
+    const struct {
+        const char* what;
+        std::string arguments;   // the output follows
+    } commands[] = {
+        {"decode", "decode " + (data / "imaging" / "writers" / "scene.png").string() + " "},
+        {"render", "render " + (data / "playback" / "pivots" / "pivots.mopj").string() + " pivots/Setup 0 "},
+    };
+    fs::create_directory(folder / "sub");
+    fs::create_symlink("sub/x.png", folder / "ahead.png");
+    fs::create_symlink("nowhere/x.png", folder / "dangling.png");
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        ASSERT_EQ(motool(command.arguments + (folder / "regular.png").string()), 0) << said;
+        EXPECT_EQ(motool(command.arguments + (folder / "ahead.png").string()), 0) << said;
+        EXPECT_TRUE(fs::is_symlink(folder / "ahead.png"));
+        EXPECT_EQ(bytesOf(folder / "sub" / "x.png"), bytesOf(folder / "regular.png"));
+
+        EXPECT_EQ(motool(command.arguments + (folder / "dangling.png").string()), 1);
+        EXPECT_NE(said.find("cannot write " + (folder / "dangling.png").string() + ": No such file or directory"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(fs::is_symlink(folder / "dangling.png"));
+        EXPECT_FALSE(fs::exists(folder / "nowhere"));
+        fs::remove(folder / "sub" / "x.png");
+        fs::remove(folder / "regular.png");
+    }
+}
+
 } // namespace
