@@ -159,7 +159,7 @@ bool MoWriteWholeFile(const std::string& path, const void* data, std::size_t siz
         out.write(data, size);
         if (out.commit()) return true;
     }
-    if (!out.leftAsFound()) report().cannotWrite(path);
+    if (!out.leftAsFound()) report().cannotWrite(path, out.errorCode());
     errno = out.errorCode();
     return false;
 }

@@ -147,8 +147,8 @@ const char* MoNoRegularFileAt(const std::string& path);
 class MoWriteReport {
 public:
     virtual ~MoWriteReport() = default;
-    // MoWriteWholeFile could not write the file.
-    virtual void cannotWrite(const std::string& /*path*/) {}
+    // MoWriteWholeFile could not write the file; error is the errno why.
+    virtual void cannotWrite(const std::string& /*path*/, int /*error*/) {}
     // A file of the program's own was not written: what stands at its path
     // is kind ("a device", "a pipe", "a socket", "a folder"). Heard at each
     // refusal, also of the same path again.

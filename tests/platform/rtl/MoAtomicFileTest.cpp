@@ -206,7 +206,7 @@ class RecordingReport final : public MoWriteReport {
 public:
     RecordingReport() : previous_(MoSetWriteReport(this)) {}
     ~RecordingReport() override { MoSetWriteReport(previous_); }
-    void cannotWrite(const std::string& path) override { cannot.push_back(path); }
+    void cannotWrite(const std::string& path, int) override { cannot.push_back(path); }
     void leftAsFound(const std::string& path, const char* kind) override { left.emplace_back(path, kind); }
 
     std::vector<std::string> cannot;
