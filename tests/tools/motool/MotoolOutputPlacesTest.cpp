@@ -48,16 +48,17 @@ protected:
     fs::path folder;
     std::string said;
     const fs::path data = std::getenv("MOTILOOM_TEST_DATA");
-};
-
-TEST_F(MotoolOutputPlacesTest, ADeviceOrAPipeTakesThePictureInPlaceAndASocketOrAFolderIsRefused) {
-    const struct {
+    // The commands that write a picture, each followed by its output.
+    const struct Command {
         const char* what;
-        std::string arguments;   // the output follows
-    } commands[] = {
+        std::string arguments;
+    } commands[2] = {
         {"decode", "decode " + (data / "imaging" / "writers" / "scene.png").string() + " "},
         {"render", "render " + (data / "playback" / "pivots" / "pivots.mopj").string() + " pivots/Setup 0 "},
     };
+};
+
+TEST_F(MotoolOutputPlacesTest, ADeviceOrAPipeTakesThePictureInPlaceAndASocketOrAFolderIsRefused) {
     const bool nodes = MoMakeNullNode((folder / "null").string());
     for (const auto& command : commands) {
         const fs::path regular = folder / "regular.png";
@@ -107,13 +108,6 @@ TEST_F(MotoolOutputPlacesTest, ADeviceOrAPipeTakesThePictureInPlaceAndASocketOrA
 // encoder takes is refused with the reason, before anything is drawn.
 TEST_F(MotoolOutputPlacesTest, APictureIsOfTheFormatItsNameSaysAndOtherExtensionsAreRefused) {
     const struct {
-        const char* what;
-        std::string arguments;   // the output follows
-    } commands[] = {
-        {"decode", "decode " + (data / "imaging" / "writers" / "scene.png").string() + " "},
-        {"render", "render " + (data / "playback" / "pivots" / "pivots.mopj").string() + " pivots/Setup 0 "},
-    };
-    const struct {
         const char* name;
         std::string magic;   // empty: refused
         bool lossless;
@@ -158,13 +152,6 @@ TEST_F(MotoolOutputPlacesTest, APictureIsOfTheFormatItsNameSaysAndOtherExtension
 // one not made yet, and the link stays; a link into a folder that does not
 // exist is refused with the reason and stays as it was.
 TEST_F(MotoolOutputPlacesTest, ALinkLeadsToTheFileItNamesAndOneIntoNoFolderIsRefusedAndStays) {
-    const struct {
-        const char* what;
-        std::string arguments;   // the output follows
-    } commands[] = {
-        {"decode", "decode " + (data / "imaging" / "writers" / "scene.png").string() + " "},
-        {"render", "render " + (data / "playback" / "pivots" / "pivots.mopj").string() + " pivots/Setup 0 "},
-    };
     fs::create_directory(folder / "sub");
     fs::create_symlink("sub/x.png", folder / "ahead.png");
     fs::create_symlink("nowhere/x.png", folder / "dangling.png");
