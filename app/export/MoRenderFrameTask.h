@@ -134,6 +134,7 @@ private:
     void takeQueueOutcome();
     MoAtomicFile outputFile_;
     bool outputOpen_ = false;   // from openOutputFile to nameOutputFile
+    bool framesWriting_ = false;   // workers may write: started, neither finished nor failed
     std::unique_ptr<MoFrameOutputQueue> frames_;
     // The capture's read-back size, kept on the render thread for the workers.
     std::int32_t frameWidth_ = 0, frameHeight_ = 0;
