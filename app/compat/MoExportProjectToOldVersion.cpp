@@ -20,7 +20,9 @@
 #include "app/project/MoSequencePack.h"
 #include "app/serialization/MoEditorVersion.h"
 #include "app/undo/MoUndoRecording.h"
+#include "platform/rtl/SysUtils.h"
 
+#include <cerrno>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -53,13 +55,15 @@ bool isBelow(const fs::path& path, const fs::path& folder) {
     return end == folder.end() && rest != path.end();
 }
 
-// A folder only this user reaches, made anew for the run and removed with
-// everything in it; each duplicate passes through it under its own name.
+// A folder only this user reaches, made anew for the run in the temporary
+// folder and removed with everything in it; each duplicate passes through
+// it under its own name.
 class PrivateFolder {
 public:
-    PrivateFolder() {
-        std::string pattern = (pathOf(MoPath::tempDirectory()) / "motiloom-export-XXXXXX").string();
+    PrivateFolder() : parent_(MoPath::tempDirectory()) {
+        std::string pattern = (pathOf(parent_) / "motiloom-export-XXXXXX").string();
         if (::mkdtemp(pattern.data())) folder_ = pattern;
+        else error_ = errno;
     }
     ~PrivateFolder() {
         std::error_code error;
@@ -69,12 +73,17 @@ public:
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
     bool made() const { return !folder_.empty(); }
+    // Where it is made, and the errno why it could not be (0 once made).
+    const UnicodeString& parent() const { return parent_; }
+    int error() const { return error_; }
     UnicodeString file(const UnicodeString& name) const {
         return UnicodeString::FromUtf8((folder_ / pathOf(MoPath::getFilename(name)).filename()).string());
     }
 
 private:
+    UnicodeString parent_;
     fs::path folder_;
+    int error_ = 0;
 };
 
 // The run's process-wide changes, put back on every way out.
@@ -201,7 +210,6 @@ void removeAttrsInList(std::vector<MoAttributeKind>& list, const std::set<MoAttr
 
 // The project file read back from a save of it, as a project of its own.
 std::unique_ptr<MoProject> makeWorkingCopy(MoProject& project, const PrivateFolder& temp) {
-    if (!temp.made()) return nullptr;
     NewestVersion newest;
     const UnicodeString file = temp.file(project.path);
     MoProject::SerializerCache cache;
@@ -233,6 +241,11 @@ void MoExportProjectToOldVersion(MoProject* project, MoOldVersionExporterSetting
     if (settings.destVersion < MoEditorVersionId::v5_8 || settings.destVersion >= MoEditorVersionId::num)
         settings.destVersion = MoEditorVersionId::v5_8;
     const PrivateFolder temp;
+    if (!temp.made()) {
+        MoLogId_(MoLogLevel::error, u"Error_OVE_CannotMakeWorkingFolder",
+                 {MoPath::toMessagePath(temp.parent()), SysErrorMessage(temp.error())});
+        return;
+    }
     std::unique_ptr<MoProject> copy = makeWorkingCopy(*project, temp);
     if (!copy) {
         MoLogId_(MoLogLevel::error, u"ErrorFileCreateFailed", {MoPath::toMessagePath(project->path)});

@@ -63,7 +63,7 @@ std::int64_t AVIRecorder2::position() {
     return at;
 }
 
-bool AVIRecorder2::create(const char* path, std::uint32_t width_, std::uint32_t height_, std::uint32_t fps_) {
+bool AVIRecorder2::create(MoWriteSink& file, std::uint32_t width_, std::uint32_t height_, std::uint32_t fps_) {
     if (isOpen()) {
         exitRIFF();
         Close();
@@ -72,7 +72,7 @@ bool AVIRecorder2::create(const char* path, std::uint32_t width_, std::uint32_t 
     // A frame's size and the index offsets are 32-bit.
     if (width_ == 0 || height_ == 0 || std::uint64_t(width_) * height_ * 4 > 0xFFFFFFFFull - kHeaderArea)
         return false;
-    if (!Open(path))
+    if (!Open(file))
         return false;
     width = width_;
     height = height_;

@@ -24,10 +24,11 @@ public:
     explicit AVIRecorder2(std::uint32_t maxRiffs = kMaxRiffCount);
     ~AVIRecorder2();   // finishes a file still open
 
-    // Finishes a file still open, then starts a new one. False, with no file
-    // open, when it cannot be created or a side is 0 or a frame would not
-    // fit 32-bit sizes. A rate below 1 counts as 1.
-    bool create(const char* path, std::uint32_t width, std::uint32_t height, std::uint32_t fps);
+    // Finishes a file still open, then starts a new one in the sink
+    // (AVIWriter::kSinkUse). False, with no file open, when the sink cannot
+    // take it or a side is 0 or a frame would not fit 32-bit sizes. A rate
+    // below 1 counts as 1.
+    bool create(MoWriteSink& file, std::uint32_t width, std::uint32_t height, std::uint32_t fps);
     // Appends one frame of the recorder's size. False when nothing is open,
     // the size differs (nothing written) or a write of this frame or an
     // earlier one failed. The last RIFF

@@ -34,9 +34,9 @@ UnicodeString AVIRenderer::moviePath(const UnicodeString& folder, const UnicodeS
 void AVIRenderer::BeginOutput() {
     outputPath = moviePath(request.outputFolder, request.baseName);
     const unsigned fps = unsigned(std::max<std::int32_t>(framesPerSecond, 1));
-    const std::string file = openOutputFile();
-    if (file.empty() || outputWidth() < 1 || outputHeight() < 1 ||
-        !recorder.create(file.c_str(), unsigned(outputWidth()), unsigned(outputHeight()), fps)) {
+    MoWriteSink* file = openOutputFile(moimglib::AVIWriter::kSinkUse);
+    if (!file || outputWidth() < 1 || outputHeight() < 1 ||
+        !recorder.create(*file, unsigned(outputWidth()), unsigned(outputHeight()), fps)) {
         fail(outputPath, true);
         return;
     }
@@ -68,9 +68,9 @@ void AVIRenderer::endMovie() {
 void AVIRenderer2::BeginOutput() {
     outputPath = AVIRenderer::moviePath(request.outputFolder, request.baseName);
     const std::uint32_t fps = std::uint32_t(std::max<std::int32_t>(framesPerSecond, 1));
-    const std::string file = openOutputFile();
-    if (file.empty() || outputWidth() < 1 || outputHeight() < 1 ||
-        !recorder.create(file.c_str(), std::uint32_t(outputWidth()), std::uint32_t(outputHeight()), fps)) {
+    MoWriteSink* file = openOutputFile(moimglib::AVIWriter::kSinkUse);
+    if (!file || outputWidth() < 1 || outputHeight() < 1 ||
+        !recorder.create(*file, std::uint32_t(outputWidth()), std::uint32_t(outputHeight()), fps)) {
         fail(outputPath, true);
         return;
     }

@@ -25,8 +25,8 @@ void MoPreviewOutputTask::BeginOutput() {
         const moimglib::QDI_WRITE_GIF_OPTION option{outputWidth(), outputHeight(), 0, 0, nullptr};
         // The writer keeps one file for the whole process: a second job may
         // not take it from the first.
-        const std::string file = moimglib::encode_gif_busy() ? std::string() : openOutputFile();
-        if (file.empty() || moimglib::encode_gif_open(UnicodeString(file), &option) != 0) {
+        MoWriteSink* file = moimglib::encode_gif_busy() ? nullptr : openOutputFile();
+        if (!file || moimglib::encode_gif_open(*file, &option) != 0) {
             fail(outputPath, true);
             return;
         }
@@ -36,8 +36,8 @@ void MoPreviewOutputTask::BeginOutput() {
             r.outputFolder, MoPreviewExporter::apngFileName(r.baseName, r.startFileNumber, r.startFrame));
         const moimglib::QDI_WRITE_APNG_OPTION option{frameCountToRender(), r.loopCount, 1,
                                                      std::uint8_t(r.alpha ? 1 : 0)};
-        const std::string file = moimglib::encode_apng_busy() ? std::string() : openOutputFile();
-        if (file.empty() || moimglib::encode_apng_open(UnicodeString(file), &option) != 0) {
+        MoWriteSink* file = moimglib::encode_apng_busy() ? nullptr : openOutputFile();
+        if (!file || moimglib::encode_apng_open(*file, &option) != 0) {
             fail(outputPath, true);
             return;
         }

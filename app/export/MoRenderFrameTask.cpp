@@ -22,6 +22,9 @@ void MoRenderFrameTask::fail(const UnicodeString& path, bool endRun) {
     if (!outcome->failed) {
         outcome->failed = true;
         outcome->failedPath = path;
+        // Why the file streamed into failed, once no worker writes into it.
+        if (path == outputPath && !framesWriting_)
+            outcome->failedError = outputFile_.errorCode();
     }
     if (endRun)
         abortFlag = 1;
@@ -47,14 +50,15 @@ void MoRenderFrameTask::Initialize() {
     BeginOutput();
 }
 
-std::string MoRenderFrameTask::openOutputFile() {
-    return outputFile_.openForWriter(toUtf8String(outputPath), MoWriteTarget::userOutput) ? outputFile_.writerPath()
-                                                                                          : std::string();
+MoWriteSink* MoRenderFrameTask::openOutputFile(MoSinkUse use) {
+    outputOpen_ = outputFile_.openForWriter(toUtf8String(outputPath), MoWriteTarget::userOutput, use) != nullptr;
+    return outputOpen_ ? &outputFile_ : nullptr;
 }
 
 void MoRenderFrameTask::nameOutputFile() {
-    if (outputFile_.writerPath().empty())
+    if (!outputOpen_)
         return;
+    outputOpen_ = false;
     if (outcome->failed)
         outputFile_.abandon();
     else if (!outputFile_.commit())
@@ -63,6 +67,7 @@ void MoRenderFrameTask::nameOutputFile() {
 
 void MoRenderFrameTask::startFrames(MoFrameOutputQueue::Prepare prepare, MoFrameOutputQueue::Write write) {
     frames_ = std::make_unique<MoFrameOutputQueue>(std::move(prepare), std::move(write), exporter.readBackBytes());
+    framesWriting_ = true;
 }
 
 void MoRenderFrameTask::queueFrame(bool outputSizeOnly) {
@@ -84,6 +89,7 @@ bool MoRenderFrameTask::finishFrames() {
     if (!frames_)
         return false;
     frames_->finish();
+    framesWriting_ = false;
     takeQueueOutcome();
     return true;
 }
@@ -93,7 +99,11 @@ void MoRenderFrameTask::takeQueueOutcome() {
     outcome->framesWritten = progress.written;
     switch (progress.ending) {
     case MoFrameOutputQueue::Written::ok: return;
-    case MoFrameOutputQueue::Written::failed: fail(failedPath(progress.endedFileNumber), true); return;
+    case MoFrameOutputQueue::Written::failed:
+        // The queue takes no more: the write that failed was the last.
+        framesWriting_ = false;
+        fail(failedPath(progress.endedFileNumber), true);
+        return;
     default:
         outcome->sizeLimitReached = true;
         abortFlag = 1;

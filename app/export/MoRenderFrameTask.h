@@ -41,6 +41,9 @@ struct MoRenderOutcome {
     bool failed = false;
     // The first file that could not be created, written or finished.
     UnicodeString failedPath;
+    // errno of that failure where it is known (the file a kind streams
+    // into), else 0.
+    int failedError = 0;
     // An AVI 1.0 movie reached the largest size its 32-bit fields allow, or
     // an AVI 2.0 movie its last RIFF: the job ended with the frames so far.
     bool sizeLimitReached = false;
@@ -118,9 +121,10 @@ protected:
     virtual UnicodeString failedPath(std::int32_t fileNumber) const;
 
     // The one file of a kind that streams into it (a movie, an animation),
-    // written under a temporary name beside outputPath: the path for the
-    // writer to open, or empty when no file can be made there.
-    std::string openOutputFile();
+    // written beside outputPath until it is named: the sink for the writer
+    // (which says how it writes), or null when no file can be made there
+    // (a writer that seeks: nor where a device or a pipe stands). Once.
+    MoWriteSink* openOutputFile(MoSinkUse use = MoSinkUse::sequential);
     // Once the writer has closed the file: it takes outputPath's name when
     // the run has not failed (an earlier file of that name is replaced only
     // then), else it is removed. Once: a later call finds nothing.
@@ -129,6 +133,8 @@ protected:
 private:
     void takeQueueOutcome();
     MoAtomicFile outputFile_;
+    bool outputOpen_ = false;   // from openOutputFile to nameOutputFile
+    bool framesWriting_ = false;   // workers may write: started, neither finished nor failed
     std::unique_ptr<MoFrameOutputQueue> frames_;
     // The capture's read-back size, kept on the render thread for the workers.
     std::int32_t frameWidth_ = 0, frameHeight_ = 0;

@@ -3,7 +3,7 @@
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
 
-void MoWriteLog::cannotWrite(const std::string& path) {
+void MoWriteLog::cannotWrite(const std::string& path, int) {
     writeLog(MoLogLevel::error, getMessageText(MoMessageId::ErrorFileCreateFailed, {UnicodeString::FromUtf8(path)}),
              {gMoNoArgsId});
 }

@@ -13,7 +13,7 @@
 
 class MoWriteLog final : public MoWriteReport {
 public:
-    void cannotWrite(const std::string& path) override;
+    void cannotWrite(const std::string& path, int error) override;
     void leftAsFound(const std::string& path, const char* kind) override;
 
 private:

@@ -184,9 +184,21 @@ constexpr struct {
 }  // namespace
 
 MoImageEncoder MoImageEncoderFor(const UnicodeString& extension) {
+    const MoImageEncoder named = MoImageEncoderNamed(extension);
+    return named ? named : encodePng;
+}
+
+MoImageEncoder MoImageEncoderNamed(const UnicodeString& extension) {
     const UnicodeString lower = extension.LowerCase();
     for (const auto& entry : kEncoders)
         if (lower == entry.extension)
             return entry.encode;
-    return encodePng;
+    return nullptr;
+}
+
+UnicodeString MoImageEncoderExtensions() {
+    UnicodeString list;
+    for (const auto& entry : kEncoders)
+        list += (list.IsEmpty() ? u"" : u", ") + UnicodeString(entry.extension);
+    return list;
 }

@@ -17,3 +17,8 @@ using MoImageEncoder = bool (*)(const std::uint8_t* rgba, std::int32_t width, st
 // The encoder of an extension (".png", ".jpg", ".jpeg", ".bmp", in any
 // case); the PNG encoder for any other.
 MoImageEncoder MoImageEncoderFor(const UnicodeString& extension);
+// The encoder of one of those extensions, null for any other: for a name
+// whose file must be of the format it says.
+MoImageEncoder MoImageEncoderNamed(const UnicodeString& extension);
+// Those extensions, for a message: ".png, .jpg, .jpeg, .bmp".
+UnicodeString MoImageEncoderExtensions();

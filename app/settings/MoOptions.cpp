@@ -10,10 +10,10 @@
 #include "app/serialization/MoEnumNames.h"
 #include "app/serialization/MoUniqueName.h"
 #include "app/serialization/MoValueTextForms.h"
+#include "platform/rtl/IOUtils.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
-#include <filesystem>
 
 MoOptions* gOptions = nullptr;
 UnicodeString gOptionFilePath;
@@ -130,9 +130,13 @@ MoOptions* MoOptions::loadFromFile(const UnicodeString& path, bool valuesOnly, b
         // user rather than written over.
         if (!self.fileMissing && !self.rootRead_) {
             const UnicodeString kept = MoGetUniqueFileName(path + u".bak", false, 999);
-            std::error_code error;
-            if (!kept.IsEmpty()) std::filesystem::rename(path.ToUtf8(), kept.ToUtf8(), error);
-            if (kept.IsEmpty() || error) {
+            bool moved = false;
+            try {
+                if (!kept.IsEmpty()) TFile::Move(path, kept);
+                moved = !kept.IsEmpty();
+            } catch (const Exception&) {
+            }
+            if (!moved) {
                 writeLog(MoLogLevel::error, u"Failed to keep the unreadable option file %s; it is not replaced.",
                          {path});
                 if (quitRequestedOut) *quitRequestedOut = self.quitRequested;

@@ -6,6 +6,7 @@
 #include "libqdlog/qdlogsend/SendThread.h"
 
 #include "platform/ipc/MoIpcFolder.h"
+#include "platform/rtl/IOUtils.h"
 #include "platform/rtl/MoFileRead.h"
 
 #include <algorithm>
@@ -188,7 +189,10 @@ UploadResult SendThread::ArchiveAndSend(const std::string& path) {
             sg_DirectorySent.size() + name.size() <= 1023) {
             std::string kept = MakeDetailFileName(sg_DirectorySent + name, false, true);
             moIpcMakePrivateFolder(sg_DirectorySent.substr(0, sg_DirectorySent.size() - 1));
-            ::rename(archive.c_str(), kept.c_str());
+            try {
+                TFile::Move(UnicodeString(archive), UnicodeString(kept));
+            } catch (const Exception&) {
+            }
         }
         ::unlink(archive.c_str());
     }

@@ -154,12 +154,20 @@ UnicodeString TPath::GetHomePath() {
 }
 
 UnicodeString TPath::GetTempPath() {
+    const auto writable = [](const std::string& folder) {
+        struct stat st {};
+        return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+               ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    };
+    std::string named;
     if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) {
-        UnicodeString dir(tmp);
-        while (dir.Length() > 1 && dir.EndsWith(u"/")) dir.SetLength(dir.Length() - 1);
-        return dir;
+        named = tmp;
+        while (named.size() > 1 && named.back() == '/') named.pop_back();
+        if (writable(named)) return UnicodeString(named);
     }
-    return u"/tmp";
+    for (const char* folder : {"/tmp", "/var/tmp"})
+        if (writable(folder)) return UnicodeString(folder);
+    return named.empty() ? UnicodeString(u"/tmp") : UnicodeString(named);
 }
 
 UnicodeString TPath::GetTempFileName() {

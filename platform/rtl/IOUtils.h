@@ -34,6 +34,9 @@ public:
     static bool MatchesPattern(const UnicodeString& fileName, const UnicodeString& pattern);
 
     static UnicodeString GetHomePath();
+    // The temporary folder: TMPDIR where it names a folder this process can
+    // write in, else /tmp, else /var/tmp. Where none can be written, TMPDIR
+    // (or /tmp) all the same, so that what fails in it names it.
     static UnicodeString GetTempPath();
     // Creates an empty file of a new unique name in the temporary folder.
     static UnicodeString GetTempFileName();

@@ -28,11 +28,31 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string resolveLink(const std::string& path) {
+// The file a link at path leads to, where the new file goes: the link's
+// own file, or one it names that is not made yet, found link by link as the
+// system follows them. False (errno set) for links that run in a loop.
+bool resolveLink(const std::string& path, std::string& file) {
+    file = path;
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
     char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    if (realpath(path.c_str(), resolved)) {
+        file = resolved;
+        return true;
+    }
+    for (int hop = 0; hop < 40; ++hop) {
+        if (lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char to[PATH_MAX];
+        const ssize_t n = readlink(file.c_str(), to, sizeof to);
+        if (n <= 0 || n == ssize_t(sizeof to)) {
+            if (n >= 0) errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(to, std::size_t(n));
+        file = next[0] == '/' ? next : folderOf(file) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
 }
 
 void syncFolder(const std::string& folder) {
@@ -139,7 +159,7 @@ bool MoWriteWholeFile(const std::string& path, const void* data, std::size_t siz
         out.write(data, size);
         if (out.commit()) return true;
     }
-    if (!out.leftAsFound()) report().cannotWrite(path);
+    if (!out.leftAsFound()) report().cannotWrite(path, out.errorCode());
     errno = out.errorCode();
     return false;
 }
@@ -205,7 +225,10 @@ bool MoAtomicFile::setTarget(const std::string& path, MoWriteTarget target) {
         inPlace_ = true;
         return true;
     }
-    target_ = resolveLink(path);
+    if (!resolveLink(path, target_)) {
+        fail(errno);
+        return false;
+    }
     return true;
 }
 
@@ -235,29 +258,29 @@ bool MoAtomicFile::openInPlace() {
     ::close(fd_);
     fd_ = -1;
     inPlace_ = false;
-    target_ = resolveLink(target_);
+    const std::string found = target_;
+    if (!resolveLink(found, target_)) fail(errno);
     return false;
 }
 
-bool MoAtomicFile::openForWriter(const std::string& path, MoWriteTarget target) {
-    if (!setTarget(path, target)) return false;
-    durable_ = false;
-    // The writer opens the device or the pipe itself.
-    if (inPlace_) return true;
-    const int fd = openNamed(folderOf(target_), 0666, temp_);
-    if (fd < 0) {
-        fail(errno);
-        temp_.clear();
-        return false;
+MoWriteSink* MoAtomicFile::openForWriter(const std::string& path, MoWriteTarget target, MoSinkUse use) {
+    if (!setTarget(path, target)) return nullptr;
+    // Refused before a pipe is opened: its reader would get nothing.
+    if (use == MoSinkUse::seeks && inPlace_) {
+        inPlace_ = false;
+        fail(ESPIPE);
+        return nullptr;
     }
-    keepModeOf(target_, fd);
-    ::close(fd);
-    return true;
+    return openTarget(false) ? this : nullptr;
 }
 
 bool MoAtomicFile::open(const std::string& path, MoWriteTarget target, bool durable) {
-    if (!setTarget(path, target)) return false;
+    return setTarget(path, target) && openTarget(durable);
+}
+
+bool MoAtomicFile::openTarget(bool durable) {
     durable_ = durable;
+    position_ = 0;
     if (inPlace_ && (openInPlace() || error_ != 0)) return error_ == 0;
     const std::string folder = folderOf(target_);
     if (durable_) removeStaleTemporaries(folder);
@@ -303,16 +326,36 @@ bool MoAtomicFile::flushBuffer() {
     return error_ == 0;
 }
 
-void MoAtomicFile::write(const void* data, std::size_t size) {
-    if (fd_ < 0 || error_ != 0) return;
+bool MoAtomicFile::write(const void* data, std::size_t size) {
+    if (fd_ < 0 || error_ != 0) return false;
     const char* p = static_cast<const char*>(data);
-    if (buffer_.size() + size > kBufferSize && !flushBuffer()) return;
+    if (buffer_.size() + size > kBufferSize && !flushBuffer()) return false;
+    position_ += std::int64_t(size);
     // A block as large as the buffer goes out from where it lies.
-    if (size >= kBufferSize) {
-        writeThrough(p, size);
-        return;
-    }
+    if (size >= kBufferSize) return writeThrough(p, size);
     buffer_.insert(buffer_.end(), p, p + size);
+    return true;
+}
+
+bool MoAtomicFile::flush() { return fd_ >= 0 && flushBuffer(); }
+
+bool MoAtomicFile::seek(std::int64_t offset) {
+    if (!seekable() || offset < 0 || !flushBuffer()) return false;
+    if (::lseek(fd_, off_t(offset), SEEK_SET) != off_t(offset)) {
+        fail(errno);
+        return false;
+    }
+    position_ = offset;
+    return true;
+}
+
+bool MoAtomicFile::truncate(std::int64_t size) {
+    if (!seekable() || size < 0 || !flushBuffer()) return false;
+    if (::ftruncate(fd_, off_t(size)) != 0) {
+        fail(errno);
+        return false;
+    }
+    return true;
 }
 
 // Gives the complete unnamed file a temporary name beside the target.
@@ -332,28 +375,22 @@ bool MoAtomicFile::nameUnnamed() {
 }
 
 bool MoAtomicFile::commit() {
+    if (fd_ < 0) {
+        fail(EBADF);
+        return false;
+    }
     if (inPlace_) {
-        // A writer that opened the target itself has closed it.
-        if (fd_ >= 0) {
-            flushBuffer();
-            if (::close(fd_) != 0) fail(errno);
-            fd_ = -1;
-        }
+        flushBuffer();
+        if (::close(fd_) != 0) fail(errno);
+        fd_ = -1;
         inPlace_ = false;
         buffer_.clear();
         return error_ == 0;
     }
-    // Neither open, nor a file a writer filled.
-    if (fd_ < 0 && temp_.empty()) {
-        fail(EBADF);
-        return false;
-    }
-    if (fd_ >= 0) {
-        if (flushBuffer() && durable_ && fsync(fd_) != 0) fail(errno);
-        if (error_ == 0 && temp_.empty()) nameUnnamed();
-        if (::close(fd_) != 0) fail(errno);
-        fd_ = -1;
-    }
+    if (flushBuffer() && durable_ && fsync(fd_) != 0) fail(errno);
+    if (error_ == 0 && temp_.empty()) nameUnnamed();
+    if (::close(fd_) != 0) fail(errno);
+    fd_ = -1;
     // Looked at again: what came to stand at the target meanwhile and is no
     // regular file is not renamed over.
     struct stat st;

@@ -11,13 +11,16 @@
 // named is written through in place, as every tool does; a file the program
 // keeps for itself is not written there at all.
 //
+// A link is followed to the file it names, also to one not made yet: the
+// new file is made there when its folder exists, and the link stays.
+//
 // A process killed while saving leaves nothing a user must clean up. Where
 // the folder's file system has unnamed files, the temporary file gets its
-// name only once it is complete, just before the rename; elsewhere, and
-// for a writer that opens the file by its path, it is named from the
-// start. Either way a name left behind by a killed process is removed by
-// the next save into that folder (see removeStaleTemporaries).
+// name only once it is complete, just before the rename; elsewhere it is
+// named from the start. Either way a name left behind by a killed process
+// is removed by the next save into that folder (see removeStaleTemporaries).
 
+#include "platform/rtl/MoWriteSink.h"
 #include "platform/rtl/UnicodeString.h"
 
 #include <cstddef>
@@ -37,34 +40,40 @@ enum class MoWriteTarget : std::uint8_t {
     ownFile,
 };
 
-class MoAtomicFile {
+class MoAtomicFile final : public MoWriteSink {
 public:
     MoAtomicFile() = default;
-    ~MoAtomicFile();
+    ~MoAtomicFile() override;
     MoAtomicFile(const MoAtomicFile&) = delete;
     MoAtomicFile& operator=(const MoAtomicFile&) = delete;
 
     // Creates the temporary file for a UTF-8 target path. A symbolic link is
-    // followed, so the file it points to is replaced, not the link. Without
-    // durable the file is still whole or absent, but nothing is synced to
-    // disk and the folder is not swept of stale temporary files (a caller
-    // writing many files sweeps it once): for output that a failure would
-    // rather lose than leave broken, written file after file.
+    // followed, so the file it points to is replaced, not the link; a link
+    // to a file in a folder that does not exist fails (ENOENT) and stays.
+    // Without durable the file is still whole or absent, but nothing is
+    // synced to disk and the folder is not swept of stale temporary files (a
+    // caller writing many files sweeps it once): for output that a failure
+    // would rather lose than leave broken, written file after file.
     bool open(const std::string& path, MoWriteTarget target, bool durable = true);
-    // For a writer that opens the file by its path itself and streams into
-    // it (a movie, an animation): a new, empty temporary file named beside
-    // the target, at writerPath(). commit, once the writer has closed it,
-    // renames it over the target; abandon removes it. As open without
-    // durable: nothing is synced and the folder is not swept. For a device
-    // or a pipe written in place writerPath() is the target itself.
-    bool openForWriter(const std::string& path, MoWriteTarget target);
-    const std::string& writerPath() const { return inPlace_ ? target_ : temp_; }
+    // For a writer that streams into its file (a movie, an animation): opens
+    // as open without durable and hands out the file as the writer's sink,
+    // or null (errorCode tells why). The writer writes through the sink
+    // only; the caller commits or abandons once the writer is done. A writer
+    // that seeks is refused a device or a pipe (ESPIPE), before it is opened.
+    MoWriteSink* openForWriter(const std::string& path, MoWriteTarget target,
+                               MoSinkUse use = MoSinkUse::sequential);
     // The permissions of the new file, in place of those of the file it
     // replaces (or, for a new one, 0666 less the umask); after open. False
     // for a device or a pipe written in place, whose own stay.
     bool setMode(unsigned mode);
     // Buffered; the first failure is kept and later writes are dropped.
-    void write(const void* data, std::size_t size);
+    bool write(const void* data, std::size_t size) override;
+    bool flush() override;
+    // The target is a regular file: the temporary file takes seeks.
+    bool seekable() const override { return fd_ >= 0 && !inPlace_; }
+    std::int64_t position() const override { return position_; }
+    bool seek(std::int64_t offset) override;
+    bool truncate(std::int64_t size) override;
     // Flushes, syncs (when durable) and renames over the target; true when
     // the target holds what was written. In place: flushed and closed.
     bool commit();
@@ -73,7 +82,7 @@ public:
     void abandon();
 
     // errno of the first failure, 0 while none.
-    int errorCode() const { return error_; }
+    int errorCode() const override { return error_; }
     // The target is a device or a pipe written through in place.
     bool writesInPlace() const { return inPlace_; }
     // The last open of a file of the program's own found no regular file at
@@ -95,6 +104,8 @@ public:
 
 private:
     bool setTarget(const std::string& path, MoWriteTarget target);
+    // Opens the file at the target setTarget chose.
+    bool openTarget(bool durable);
     // Fails a file of the program's own where kind stands; the report hears it.
     bool refuseOwn(const std::string& path, unsigned mode);
     bool openInPlace();
@@ -107,6 +118,7 @@ private:
     std::string temp_;   // empty while the file has no name
     int fd_ = -1;
     int error_ = 0;
+    std::int64_t position_ = 0;
     bool durable_ = true;
     bool ownFile_ = false;
     bool inPlace_ = false;
@@ -135,8 +147,8 @@ const char* MoNoRegularFileAt(const std::string& path);
 class MoWriteReport {
 public:
     virtual ~MoWriteReport() = default;
-    // MoWriteWholeFile could not write the file.
-    virtual void cannotWrite(const std::string& /*path*/) {}
+    // MoWriteWholeFile could not write the file; error is the errno why.
+    virtual void cannotWrite(const std::string& /*path*/, int /*error*/) {}
     // A file of the program's own was not written: what stands at its path
     // is kind ("a device", "a pipe", "a socket", "a folder"). Heard at each
     // refusal, also of the same path again.

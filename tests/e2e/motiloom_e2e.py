@@ -911,13 +911,14 @@ class Session:
                 pass
             deadline = time.monotonic() + settle
 
-    def open_maximised(self, *args, stderr=None, notices=True, reports=None):
+    def open_maximised(self, *args, stderr=None, notices=True, reports=None, **popen):
         """Starts the program (with a project), closes what the first start
         and the opening show (notices false: the start must show no notice;
         reports, when given, closes the opening's reports in place of the
         usual way), maximises the main window and returns its panes once the
-        canvas has taken the new size."""
-        self.start(*args, stderr=stderr)
+        canvas has taken the new size. popen goes to start (an env of its
+        own)."""
+        self.start(*args, stderr=stderr, **popen)
         if notices:
             self.dismiss_first_start_notices()
         else:

@@ -234,6 +234,20 @@ def run(args):
                    lambda: preference(s, "oldVersionExporterSettings", "destVersion") == "v6_2", 10)
         s.quit()
 
+        # Started with TMPDIR naming no folder: the working copy passes
+        # through the system's temporary folder, the export is written all
+        # the same and nothing in the log tells of a failure.
+        s.open_maximised(project, notices=False, env=s.env(TMPDIR="/nonexistent"))
+        again = os.path.join(s.work, "again62")
+        os.makedirs(again)
+        export_by_closed_list(s, again, "6.2 ~ 6.3", wheel_up, "tmpdir")
+        expect_written_for(again, VERSIONS_62, "6.2 ~ 6.3 with TMPDIR naming no folder")
+        s.shot("exported-with-tmpdir-naming-no-folder")
+        failure = re.search(r"Cannot create file|Cannot make a working folder.*", s.log_text())
+        if failure:
+            raise E2EError("the export with TMPDIR naming no folder logged %r" % failure.group(0))
+        s.quit()
+
 
 if __name__ == "__main__":
     session_main(run)

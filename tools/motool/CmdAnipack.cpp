@@ -8,7 +8,9 @@
 #include "app/serialization/MoXmlDom.h"
 #include "app/serialization/MoXmlOutputArchive.h"
 #include "tools/motool/MoToolDump.h"
-#include "tools/motool/MoToolFrames.h"
+#include "tools/motool/MoTool.h"
+
+#include <cstdio>
 
 
 namespace {
@@ -31,9 +33,12 @@ int roundTrip(const MoToolArgs& args) {
     MoAnimePack pack;
     MoAnimePack::loadFromFileIndependentlyResult result;
     if (!readPack("anipack-roundtrip", args[0], pack, result)) return 1;
-    return motool::writeBeside("anipack-roundtrip", args[1], [&](const std::string& path) {
-        return pack.saveToFileIndependently(UnicodeString(path), &result.cellmapNames);
-    });
+    // The pack's save goes through the write guard itself.
+    if (!pack.saveToFileIndependently(UnicodeString(args[1]), &result.cellmapNames)) {
+        std::fprintf(stderr, "motool anipack-roundtrip: cannot write %s\n", args[1].c_str());
+        return 1;
+    }
+    return 0;
 }
 
 int dump(const std::string& path) {

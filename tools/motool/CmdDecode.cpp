@@ -1,12 +1,14 @@
-// motool decode IN OUT.png [--layers]: decodes any image the program reads
-// and writes straight-alpha PNGs, so a file can be checked by hand.
+// motool decode IN OUT [--layers]: decodes any image the program reads and
+// writes it with straight alpha in the format OUT's name says (.png, .jpg,
+// .jpeg or .bmp), so a file can be checked by hand.
 #include "app/imaging/qdimg/QdiConvert.h"
 #include "app/imaging/qdimg/QdiDecoder.h"
 #include "app/imaging/qdimg/QdiLoadImage.h"
+#include "platform/rtl/IOUtils.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
 #include "tools/motool/MoTool.h"
-#include "tools/motool/MoToolPng.h"
+#include "tools/motool/MoToolWrite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +20,14 @@
 
 namespace {
 
+// OUT-000.jpg for OUT.jpg: the layer's number before OUT's extension, and
+// a PNG's after an OUT without one.
 std::string layerPath(const std::string& out, int index)
 {
-    std::string stem = out;
-    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0)
-        stem.resize(stem.size() - 4);
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "-%03d.png", index);
-    return stem + suffix;
+    const std::string extension = TPath::GetExtension(UnicodeString(out)).ToUtf8();
+    char number[32];
+    std::snprintf(number, sizeof number, "-%03d", index);
+    return out.substr(0, out.size() - extension.size()) + number + (extension.empty() ? ".png" : extension);
 }
 
 struct LayerWriter {
@@ -47,9 +49,9 @@ std::int32_t writeLayer(QDILAYER* layer, std::int32_t index)
     std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
     const std::string path = layerPath(w->out, index);
     if (!qdiConvertToRGBA(layer->image, layer->alpha, rgba.data(), width * 4, false)
-        || !motool::writePng(path, width, height, rgba.data(), width * 4)) {
+        || !motool::writeImage(path, width, height, rgba.data(), width * 4)) {
         std::fprintf(stderr, "motool decode: cannot write layer %d to %s%s\n", index, path.c_str(),
-                     motool::writeFailure().c_str());
+                     motool::writeFailure(path).c_str());
         w->failed = true;
         return 1;
     }
@@ -111,10 +113,10 @@ int decodeImage(const std::string& in, const std::string& out)
     const int width = data.Width;
     const int height = data.Height;
     const bool written =
-        motool::writePng(out, width, height, static_cast<const std::uint8_t*>(data.GetScanline(0)), data.Pitch);
+        motool::writeImage(out, width, height, static_cast<const std::uint8_t*>(data.GetScanline(0)), data.Pitch);
     bitmap->Unmap(data);
     if (!written) {
-        std::fprintf(stderr, "motool decode: cannot write %s%s\n", out.c_str(), motool::writeFailure().c_str());
+        std::fprintf(stderr, "motool decode: cannot write %s%s\n", out.c_str(), motool::writeFailure(out).c_str());
         return 1;
     }
     std::printf("%s: %dx%d -> %s\n", in.c_str(), width, height, out.c_str());
@@ -132,15 +134,20 @@ int run(const MoToolArgs& args)
             files.push_back(a);
     }
     if (files.size() != 2) {
-        std::fprintf(stderr, "usage: motool decode IN OUT.png [--layers]\n");
+        std::fprintf(stderr, "usage: motool decode IN OUT [--layers]\n");
+        return 2;
+    }
+    if (!motool::imageEncoderFor(files[1])) {
+        motool::refuseImageName("decode", files[1]);
         return 2;
     }
     return layers ? decodeLayers(files[0], files[1]) : decodeImage(files[0], files[1]);
 }
 
-const MoToolCommand reg("decode", "IN OUT.png [--layers]",
-                        "decode an image through the image library into a straight-alpha PNG; with --layers, "
-                        "every layer or frame into OUT-000.png, OUT-001.png, ...",
+const MoToolCommand reg("decode", "IN OUT [--layers]",
+                        "decode an image through the image library into a straight-alpha picture of the format "
+                        "OUT's name says (.png, .jpg, .jpeg, .bmp); with --layers, every layer or frame into "
+                        "OUT-000.png, OUT-001.png, ...",
                         &run);
 
 } // namespace

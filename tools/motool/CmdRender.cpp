@@ -1,7 +1,7 @@
-// motool render IN.mopj ANIME FRAME OUT.png: draws one frame of an
-// animation of a project off screen, the animation's canvas over its
-// background colour, through the exporter's routine: the picture is the
-// frame a render to file writes.
+// motool render IN.mopj ANIME FRAME OUT: draws one frame of an animation of
+// a project off screen, the animation's canvas over its background colour,
+// through the exporter's routine: the picture is the frame a render to file
+// writes, in the format OUT's name says (.png, .jpg, .jpeg or .bmp).
 #include "app/export/MoPreviewExporter.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -11,8 +11,8 @@
 #include "platform/ui/Bitmap.h"
 #include "tools/motool/MoTool.h"
 #include "tools/motool/MoToolGL.h"
-#include "tools/motool/MoToolPng.h"
 #include "tools/motool/MoToolProject.h"
+#include "tools/motool/MoToolWrite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,14 +47,18 @@ namespace {
 
 int render(const MoToolArgs& args) {
     if (args.size() != 4) {
-        std::fprintf(stderr, "motool render: usage: IN.mopj ANIME FRAME OUT.png\n");
+        std::fprintf(stderr, "motool render: usage: IN.mopj ANIME FRAME OUT\n");
         return 2;
     }
     char* end = nullptr;
     const long frame = std::strtol(args[2].c_str(), &end, 10);
     if (!end || *end || frame < 0 || frame > 1000000) {
-        std::fprintf(stderr, "motool render: FRAME must be a whole number of at least 0, not '%s'\n",
+        std::fprintf(stderr, "motool render: FRAME must be a whole number from 0 to 1000000, not '%s'\n",
                      args[2].c_str());
+        return 2;
+    }
+    if (!motool::imageEncoderFor(args[3])) {
+        motool::refuseImageName("render", args[3]);
         return 2;
     }
     MoToolConsolePresenter presenter;
@@ -101,15 +105,18 @@ int render(const MoToolArgs& args) {
         std::fprintf(stderr, "motool render: nothing was drawn\n");
         return 1;
     }
-    if (!motool::writePng(args[3], width, height, picture.data(), width * 4, false)) {
-        std::fprintf(stderr, "motool render: cannot write %s%s\n", args[3].c_str(), motool::writeFailure().c_str());
+    if (!motool::writeImage(args[3], width, height, picture.data(), width * 4, false)) {
+        std::fprintf(stderr, "motool render: cannot write %s%s\n", args[3].c_str(),
+                     motool::writeFailure(args[3]).c_str());
         return 1;
     }
     MoToolPhase("png");
     return 0;
 }
 
-const MoToolCommand reg("render", "IN.mopj ANIME FRAME OUT.png",
-                        "draw one frame of an animation (PACK/ANIME or a unique name) off screen", &render);
+const MoToolCommand reg("render", "IN.mopj ANIME FRAME OUT",
+                        "draw one frame of an animation (PACK/ANIME or a unique name) off screen into a picture "
+                        "of the format OUT's name says (.png, .jpg, .jpeg, .bmp)",
+                        &render);
 
 } // namespace

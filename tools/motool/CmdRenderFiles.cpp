@@ -12,15 +12,51 @@
 #include "tools/motool/MoTool.h"
 #include "tools/motool/MoToolGL.h"
 #include "tools/motool/MoToolProject.h"
+#include "tools/motool/MoToolWrite.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
+
+// Why the files written whole (a sequence's pictures, the pages) could not
+// be written, as the write guard tells it, for the message; what was
+// installed before hears it too.
+class WholeFileFailures final : public MoWriteReport {
+public:
+    WholeFileFailures() : previous_(MoSetWriteReport(this)) {}
+    ~WholeFileFailures() override { MoSetWriteReport(previous_); }
+    WholeFileFailures(const WholeFileFailures&) = delete;
+    WholeFileFailures& operator=(const WholeFileFailures&) = delete;
+
+    void cannotWrite(const std::string& path, int error) override {
+        {
+            std::lock_guard lock(mutex_);
+            errors_.emplace(path, error);
+        }
+        if (previous_) previous_->cannotWrite(path, error);
+    }
+    void leftAsFound(const std::string& path, const char* kind) override {
+        if (previous_) previous_->leftAsFound(path, kind);
+    }
+    // errno of the first failure at path, 0 when none was heard.
+    int errorAt(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        const auto found = errors_.find(path);
+        return found == errors_.end() ? 0 : found->second;
+    }
+
+private:
+    MoWriteReport* previous_;
+    std::mutex mutex_;
+    std::map<std::string, int> errors_;
+};
 
 constexpr const char* kUsage = "IN.mopj ANIME OUTDIR KIND [--start N --end N --step N --file-number N]";
 
@@ -108,12 +144,16 @@ int renderFiles(const MoToolArgs& args) {
     MoAnimePlayer::instance()->change(anime);
     const std::shared_ptr<MoRenderOutcome> outcome = job->outcome;
     const std::int32_t id = job->getId();
+    WholeFileFailures failures;
     MoGLTaskRunner::myInst->Add(job.release());
     while (MoGLTaskRunner::myInst->isLive(id)) gl.pass();
     gl.finish(source);
 
     if (outcome->failed) {
-        std::fprintf(stderr, "motool render-files: cannot write %s\n", outcome->failedPath.ToUtf8().c_str());
+        const std::string path = outcome->failedPath.ToUtf8();
+        const int error = outcome->failedError ? outcome->failedError : failures.errorAt(path);
+        std::fprintf(stderr, "motool render-files: cannot write %s%s\n", path.c_str(),
+                     motool::writeFailure(error, path).c_str());
         return 1;
     }
     if (outcome->sizeLimitReached)

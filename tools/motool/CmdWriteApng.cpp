@@ -9,9 +9,10 @@ namespace {
 motool::AnimationWriter apngWriter(const motool::AnimationArgs& in)
 {
     const std::int32_t frames = std::int32_t(in.frames.size()), delay = 100 / in.fps;
-    return {[=](const std::string& path) {
+    return {MoSinkUse::sequential,
+            [=](MoWriteSink& file) {
                 const moimglib::QDI_WRITE_APNG_OPTION option{frames, 0, 1, 1};
-                return moimglib::encode_apng_open(UnicodeString(path), &option) == 0;
+                return moimglib::encode_apng_open(file, &option) == 0;
             },
             [=](TBitmap& frame, std::size_t number) {
                 const moimglib::QDI_WRITE_APNG_FRAME_OPTION option{delay};

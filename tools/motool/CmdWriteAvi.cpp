@@ -33,9 +33,8 @@ motool::AnimationWriter aviWriter(const motool::AnimationArgs& in)
     const int width = in.frames[0]->Width(), height = in.frames[0]->Height();
     const unsigned fps = unsigned(in.fps);
     auto recorder = std::make_shared<moimglib::AVIRecorder>();
-    return {[=](const std::string& path) {
-                return recorder->create(path.c_str(), unsigned(width), unsigned(height), fps);
-            },
+    return {moimglib::AVIWriter::kSinkUse,
+            [=](MoWriteSink& file) { return recorder->create(file, unsigned(width), unsigned(height), fps); },
             [=](TBitmap& frame, std::size_t number) {
                 std::vector<std::uint32_t> pixels;
                 moimglib::DIB32 movieFrame;

@@ -11,9 +11,10 @@ namespace {
 motool::AnimationWriter gifWriter(const motool::AnimationArgs& in)
 {
     const int width = in.frames[0]->Width(), height = in.frames[0]->Height(), delay = 100 / in.fps;
-    return {[=](const std::string& path) {
+    return {MoSinkUse::sequential,
+            [=](MoWriteSink& file) {
                 const moimglib::QDI_WRITE_GIF_OPTION option{width, height, 0, 0, ""};
-                return moimglib::encode_gif_open(UnicodeString(path), &option) == 0;
+                return moimglib::encode_gif_open(file, &option) == 0;
             },
             [=](TBitmap& frame, std::size_t number) {
                 const moimglib::QDI_WRITE_GIF_FRAME_OPTION option{-1, delay};

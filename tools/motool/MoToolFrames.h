@@ -1,14 +1,15 @@
 #pragma once
 // Shared by the motool commands that write animations: the input images as
 // bitmaps, the run of a writer over them, and an output written beside its
-// target and renamed into place only when complete, so a failed run never
-// leaves a broken file where a good one was.
+// target through the write guard's sink and renamed into place only when
+// complete, so a failed run never leaves a broken file where a good one was.
 
 #include "app/imaging/qdimg/QdiLoadImage.h"
 #include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
 #include "tools/motool/MoTool.h"
+#include "tools/motool/MoToolWrite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,24 +61,29 @@ inline bool readAnimationArgs(const char* command, const MoToolArgs& args, Anima
     return true;
 }
 
-// write(path) fills a new file at path, beside the target; it takes the
-// target's name when write returns true and is removed otherwise. 0, or 1
-// after "motool COMMAND: cannot write TARGET" (the target as it was).
-inline int writeBeside(const char* command, const std::string& target,
-                       const std::function<bool(const std::string& path)>& write)
+// write(file) fills a new file through the guard's sink, beside the
+// target, as use says it writes; the file takes the target's name when
+// write returns true and is dropped otherwise. 0, or 1 after "motool
+// COMMAND: cannot write TARGET" and why where that is known (the target as
+// it was).
+inline int writeBeside(const char* command, const std::string& target, MoSinkUse use,
+                       const std::function<bool(MoWriteSink& file)>& write)
 {
     MoAtomicFile file;
-    if (file.openForWriter(target, MoWriteTarget::userOutput) && write(file.writerPath()) && file.commit())
+    MoWriteSink* sink = file.openForWriter(target, MoWriteTarget::userOutput, use);
+    if (sink && write(*sink) && file.commit())
         return 0;
-    std::fprintf(stderr, "motool %s: cannot write %s\n", command, target.c_str());
+    std::fprintf(stderr, "motool %s: cannot write %s%s\n", command, target.c_str(),
+                 writeFailure(file.errorCode(), target).c_str());
     return 1;
 }
 
-// A writer of frames into one file: opened at a path, given every frame in
-// order, closed. Each step is false on a failure and says why on standard
-// error; a frame's number counts from 1.
+// A writer of frames into one file: opened on a sink (asked for as use
+// says), given every frame in order, closed. Each step is false on a
+// failure and says why on standard error; a frame's number counts from 1.
 struct AnimationWriter {
-    std::function<bool(const std::string& path)> open;
+    MoSinkUse use;
+    std::function<bool(MoWriteSink& file)> open;
     std::function<bool(TBitmap& frame, std::size_t number)> add;
     std::function<bool()> close;
     std::string summary; // after "OUT: N frames, WxH" once written
@@ -93,8 +99,8 @@ inline int writeAnimation(const char* command, const MoToolArgs& args,
     if (!readAnimationArgs(command, args, in))
         return 2;
     const AnimationWriter writer = writerFor(in);
-    const int result = writeBeside(command, in.out, [&](const std::string& path) {
-        if (!writer.open(path))
+    const int result = writeBeside(command, in.out, writer.use, [&](MoWriteSink& file) {
+        if (!writer.open(file))
             return false;
         bool ok = true;
         for (std::size_t i = 0; ok && i < in.frames.size(); ++i)

@@ -4,8 +4,7 @@
 #include "app/imaging/moimglib/MoFramePipeline.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/QdiFileStream.h"
-#include "platform/rtl/IOUtils.h"
-#include "platform/rtl/UnicodeString.h"
+#include "platform/rtl/MoWriteSink.h"
 #include "platform/bitmap/Bitmap.h"
 
 #include <zlib.h>
@@ -13,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -69,7 +67,7 @@ struct QDIENC_APNG {
 QDI_FILE_STREAM gApngStream;
 QDIENC_APNG gApng;
 bool gApngOpen = false;
-UnicodeString gApngPath;
+MoWriteSink* gApngFile = nullptr;
 
 void freePair(ImagePair& p)
 {
@@ -479,19 +477,12 @@ int writeApngFrame(PreparedApngFrame& frame)
 
 std::unique_ptr<MoFramePipeline<PreparedApngFrame>> gApngFrames;
 
-void removeApngOutput()
-{
-    try {
-        TFile::Delete(gApngPath);
-    } catch (const std::exception&) {
-    }
-}
-
 // Rewrites the frame count of the acTL chunk, which follows the signature
-// and IHDR, with its CRC.
-bool patchFrameCount(std::int32_t frames)
+// and IHDR, with its CRC: in a file that takes seeks (a pipe or a device
+// has taken the count as announced).
+bool patchFrameCount(MoWriteSink& file, std::int32_t frames)
 {
-    constexpr std::streamoff kActlData = 8 + 25 + 8;
+    constexpr std::int64_t kActlData = 8 + 25 + 8;
     std::uint8_t chunk[12] = {'a', 'c', 'T', 'L'};
     const std::uint32_t values[2] = {std::uint32_t(frames), std::uint32_t(gApng.loopCount)};
     for (int i = 0; i < 8; ++i)
@@ -499,12 +490,9 @@ bool patchFrameCount(std::int32_t frames)
     const uLong crc = crc32(crc32(0, nullptr, 0), chunk, 12);
     const std::uint8_t crcBytes[4] = {std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8),
                                       std::uint8_t(crc)};
-    std::fstream file(gApngPath.ToUtf8(), std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(kActlData);
-    file.write(reinterpret_cast<const char*>(chunk + 4), 8);
-    file.write(reinterpret_cast<const char*>(crcBytes), 4);
-    file.close();
-    return !file.fail();
+    const std::int64_t end = file.position();
+    return file.seek(kActlData) && file.write(chunk + 4, 8) && file.write(crcBytes, 4) && file.seek(end) &&
+           file.flush();
 }
 
 // Converts the bitmap and crops it against the canvas; the picture to encode
@@ -542,7 +530,7 @@ int takeFrame(const TBitmap* bitmap, PreparedApngFrame& prepared)
 
 } // namespace
 
-int encode_apng_open(const UnicodeString& path, const QDI_WRITE_APNG_OPTION* option)
+int encode_apng_open(MoWriteSink& file, const QDI_WRITE_APNG_OPTION* option)
 {
     encode_apng_close();
     apngw_encode_init();
@@ -558,13 +546,13 @@ int encode_apng_open(const UnicodeString& path, const QDI_WRITE_APNG_OPTION* opt
     } catch (const std::bad_alloc&) {
         return IMGERR_MEMORY;
     }
-    if (!fstream_open(gApng.output, path)) {
+    if (!fstream_open(gApng.output, file)) {
         gApngFrames.reset();
         fstream_close(gApng.output);
         return IMGERR_OPEN;
     }
     gApngOpen = true;
-    gApngPath = path;
+    gApngFile = &file;
     return 0;
 }
 
@@ -626,15 +614,14 @@ int encode_apng_close()
     }
     if (!fstream_close(gApng.output))
         result = IMGERR_WRITE;
-    if (shortened && gApng.frameCount > 1 && !patchFrameCount(gApng.framesAppended))
+    if (shortened && gApng.frameCount > 1 && !patchFrameCount(*gApngFile, gApng.framesAppended))
         result = IMGERR_WRITE;
     apngw_free_work_bi();
     gApngOpen = false;
-    // Nothing was saved: no empty file stays behind.
-    if (gApng.framesAppended == 0) {
-        removeApngOutput();
+    gApngFile = nullptr;
+    // Nothing was saved: a file without an image, for the caller to drop.
+    if (gApng.framesAppended == 0)
         result = IMGERR_DATA;
-    }
     return result;
 }
 

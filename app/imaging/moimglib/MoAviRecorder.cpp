@@ -6,8 +6,6 @@
 #include <atomic>
 #include <cstring>
 #include <new>
-#include <sys/types.h>
-#include <unistd.h>
 #include <vector>
 
 namespace moimglib {
@@ -24,40 +22,49 @@ std::atomic<std::uint64_t> gFileSizeLimit{kMaxFile};
 
 AVIWriter::~AVIWriter() { Close(); }
 
-bool AVIWriter::Open(const char* path)
+bool AVIWriter::Open(MoWriteSink& file)
 {
     Close();
-    file_ = path ? std::fopen(path, "wb") : nullptr;
-    return file_ != nullptr;
+    if (!file.seekable() || file.errorCode() != 0)
+        return false;
+    file_ = &file;
+    end_ = file.position();
+    return true;
 }
 
 bool AVIWriter::Close()
 {
     if (!file_)
         return true;
-    const bool ok = std::fclose(file_) == 0;
+    const bool ok = file_->flush();
     file_ = nullptr;
     return ok;
 }
 
 bool AVIWriter::Write(const void* data, std::size_t size)
 {
-    return file_ && std::fwrite(data, 1, size, file_) == size;
+    if (!file_ || !file_->write(data, size))
+        return false;
+    end_ = std::max(end_, file_->position());
+    return true;
 }
 
-bool AVIWriter::Flush() { return file_ && std::fflush(file_) == 0; }
+bool AVIWriter::Flush() { return file_ && file_->flush(); }
 
 std::int64_t AVIWriter::Seek(std::int64_t offset, origin from)
 {
-    static constexpr int kWhence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (!file_ || ::fseeko(file_, off_t(offset), kWhence[from]) != 0)
+    if (!file_)
         return -1;
-    return std::int64_t(::ftello(file_));
+    const std::int64_t base = from == begin ? 0 : from == current ? file_->position() : end_;
+    return file_->seek(base + offset) ? file_->position() : -1;
 }
 
 bool AVIWriter::Truncate(std::int64_t size)
 {
-    return file_ && std::fflush(file_) == 0 && ::ftruncate(::fileno(file_), off_t(size)) == 0;
+    if (!file_ || !file_->truncate(size))
+        return false;
+    end_ = size;
+    return true;
 }
 
 // ---- DIB32 ------------------------------------------------------------------------
@@ -182,7 +189,7 @@ bool AVIRecorder::isFull() const
     return out_ && kHeaderSize + 8 + (std::uint64_t(count_) + 1) * (8 + frameBytes() + 16) > gFileSizeLimit;
 }
 
-bool AVIRecorder::create(const char* path, unsigned width, unsigned height, unsigned rate)
+bool AVIRecorder::create(MoWriteSink& file, unsigned width, unsigned height, unsigned rate)
 {
     close();
     // The closing header divides by the rate; one frame must fit 32-bit sizes.
@@ -190,15 +197,15 @@ bool AVIRecorder::create(const char* path, unsigned width, unsigned height, unsi
         kHeaderSize + 8 + std::uint64_t(width) * height * 4 + 24 > gFileSizeLimit)
         return false;
     auto out = std::make_unique<AVIWriter>();
-    if (!out->Open(path))
+    if (!out->Open(file))
         return false;
     out_ = std::move(out);
     width_ = width;
     height_ = height;
     rate_ = rate;
     count_ = 0;
-    // The placeholder header reaches the disk at once: an interrupted
-    // recording still leaves a recognisable file.
+    // The placeholder header is written out at once: a file that cannot
+    // take it fails the create, not the first frame.
     if (!writeHeader(false) || !out_->Flush()) {
         out_.reset();
         return false;

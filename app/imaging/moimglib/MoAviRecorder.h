@@ -4,25 +4,31 @@
 // written with placeholders at create and complete at close.
 
 #include "app/imaging/qdimg/QdiImage.h"
+#include "platform/rtl/MoWriteSink.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 
 namespace moimglib {
 
-// A binary output file with 64-bit positioning.
+// A binary output file with 64-bit positioning, on a new, empty sink of the
+// write guard. The movies go back to finish their headers: their sink must
+// take seeks, asked for with kSinkUse, and one that cannot is refused.
 class AVIWriter {
 public:
     enum origin { begin = 0, current = 1, end = 2 };
+    static constexpr MoSinkUse kSinkUse = MoSinkUse::seeks;
 
     AVIWriter() = default;
     ~AVIWriter();
     AVIWriter(const AVIWriter&) = delete;
     AVIWriter& operator=(const AVIWriter&) = delete;
 
-    bool Open(const char* path); // "wb": creates or replaces
-    bool Close();                // false when the last write failed
+    // False for a sink that cannot seek or has failed.
+    bool Open(MoWriteSink& file);
+    // Writes out what the sink holds; false when a write failed. The sink
+    // stays with its owner, to commit or abandon.
+    bool Close();
     bool IsOpen() const { return file_ != nullptr; }
     bool Write(const void* data, std::size_t size);
     bool Flush();
@@ -31,7 +37,8 @@ public:
     bool Truncate(std::int64_t size);
 
 private:
-    std::FILE* file_ = nullptr;
+    MoWriteSink* file_ = nullptr;
+    std::int64_t end_ = 0; // the file's size: the sink starts empty
 };
 
 // A 32-bit bottom-up bitmap: each pixel word holds blue, green, red, alpha
@@ -73,9 +80,10 @@ public:
     static void setFileSizeLimit(std::uint64_t bytes);
     static std::uint64_t fileSizeLimit();
 
-    // False when the file cannot be made, the rate is 0, a side is 0 or one
-    // frame alone would not fit the size limit.
-    bool create(const char* path, unsigned width, unsigned height, unsigned rate);
+    // Writes into the sink (AVIWriter::kSinkUse). False when the sink cannot
+    // take the header, the rate is 0, a side is 0 or one frame alone would
+    // not fit the size limit.
+    bool create(MoWriteSink& file, unsigned width, unsigned height, unsigned rate);
     // Appends one frame. False, with nothing added, when no file is open,
     // the bitmap's size differs from the recorder's, the movie would pass
     // 4 GiB, or the write failed.

@@ -4,8 +4,6 @@
 #include "app/imaging/moimglib/MoFramePipeline.h"
 #include "app/imaging/moimglib/MoImgLib.h"
 #include "app/imaging/moimglib/QdiFileStream.h"
-#include "platform/rtl/IOUtils.h"
-#include "platform/rtl/UnicodeString.h"
 #include "platform/bitmap/Bitmap.h"
 
 #include <algorithm>
@@ -54,7 +52,6 @@ struct QDIENC_GIF {
 QDI_FILE_STREAM gGifStream;
 QDIENC_GIF gGif;
 bool gGifOpen = false;
-UnicodeString gGifPath;
 
 void InitGifEncoder()
 {
@@ -375,17 +372,9 @@ int writeGifFrame(PreparedGifFrame& frame)
 
 std::unique_ptr<MoFramePipeline<PreparedGifFrame>> gGifFrames;
 
-void removeGifOutput()
-{
-    try {
-        TFile::Delete(gGifPath);
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
-int encode_gif_open(const UnicodeString& path, const QDI_WRITE_GIF_OPTION* option)
+int encode_gif_open(MoWriteSink& file, const QDI_WRITE_GIF_OPTION* option)
 {
     // A file still open is finished first rather than left behind unclosed.
     if (gGifOpen)
@@ -407,13 +396,12 @@ int encode_gif_open(const UnicodeString& path, const QDI_WRITE_GIF_OPTION* optio
     } catch (const std::bad_alloc&) {
         return IMGERR_MEMORY;
     }
-    if (!fstream_open(gGif.output, path)) {
+    if (!fstream_open(gGif.output, file)) {
         gGifFrames.reset();
         fstream_close(gGif.output);
         return IMGERR_OPEN;
     }
     gGifOpen = true;
-    gGifPath = path;
     try {
         WriteHeader();
     } catch (int) {
@@ -469,11 +457,9 @@ int encode_gif_close()
     if (!fstream_close(gGif.output))
         result = IMGERR_WRITE;
     gGifOpen = false;
-    // A GIF without any image is no picture at all: nothing is left behind.
-    if (gGif.framesWritten == 0) {
-        removeGifOutput();
+    // A GIF without any image is no picture at all, for the caller to drop.
+    if (gGif.framesWritten == 0)
         result = IMGERR_DATA;
-    }
     return result;
 }
 

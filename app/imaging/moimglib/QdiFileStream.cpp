@@ -1,32 +1,11 @@
 #include "app/imaging/moimglib/QdiFileStream.h"
 
 #include "app/imaging/moimglib/MoImgLib.h"
-#include "platform/rtl/Classes.h"
+#include "platform/rtl/MoWriteSink.h"
 
 #include <cstdlib>
-#include <exception>
 
 namespace moimglib {
-
-namespace {
-
-// Bytes the file took; a failing system write ends the count there.
-std::uint32_t writeOut(TFileStream* file, const std::uint8_t* data, std::uint32_t count)
-{
-    std::uint32_t done = 0;
-    try {
-        while (done < count) {
-            const int n = file->Write(data + done, int(count - done));
-            if (n <= 0)
-                break;
-            done += std::uint32_t(n);
-        }
-    } catch (const std::exception&) {
-    }
-    return done;
-}
-
-} // namespace
 
 void fstream_init(QDI_FILE_STREAM* stream)
 {
@@ -34,21 +13,15 @@ void fstream_init(QDI_FILE_STREAM* stream)
         *stream = QDI_FILE_STREAM{nullptr, nullptr, 0, 0};
 }
 
-bool fstream_open(QDI_FILE_STREAM* stream, const UnicodeString& path)
+bool fstream_open(QDI_FILE_STREAM* stream, MoWriteSink& file)
 {
-    if (!stream)
+    if (!stream || file.errorCode() != 0)
         return false;
     stream->buffer = static_cast<std::uint8_t*>(std::calloc(kFileStreamBufferSize, 1));
     if (!stream->buffer)
         return false;
     stream->pending = stream->position = 0;
-    try {
-        stream->file = new TFileStream(path, fmCreate);
-    } catch (const std::exception&) {
-        std::free(stream->buffer);
-        stream->buffer = nullptr;
-        return false;
-    }
+    stream->file = &file;
     return true;
 }
 
@@ -60,8 +33,8 @@ void fstream_put(QDI_FILE_STREAM* stream, std::uint8_t byte)
     ++stream->pending;
     if (stream->pending < kFileStreamBufferSize)
         return;
-    const std::uint32_t written = writeOut(stream->file, stream->buffer, stream->pending);
-    const bool shortWrite = written < stream->pending;
+    // Handed on at once: a file that cannot take it fails this put.
+    const bool shortWrite = !(stream->file->write(stream->buffer, stream->pending) && stream->file->flush());
     stream->pending = stream->position = 0;
     if (shortWrite)
         raise_error(IMGERR_WRITE);
@@ -84,9 +57,12 @@ bool fstream_close(QDI_FILE_STREAM* stream)
         return false;
     bool result = true;
     if (stream->file) {
-        if (stream->pending > 0 && writeOut(stream->file, stream->buffer, stream->pending) < stream->pending)
+        if (stream->pending > 0 && !stream->file->write(stream->buffer, stream->pending))
             result = false;
-        delete stream->file;
+        // What the sink still holds is written now: a short write is this
+        // close's, as the file's own close would report it.
+        if (!stream->file->flush())
+            result = false;
         stream->file = nullptr;
         stream->pending = stream->position = 0;
     }

@@ -448,9 +448,10 @@ bool isPrivateDir(const std::string& path)
 
 // The library's temporary folder is private to this process and user: a
 // fixed, shared folder in a world-writable place could be taken over by
-// another user. It is made with mkdtemp (mode 0700) in the system's
-// temporary folder, the program's (TMPDIR, or /tmp), and made anew when an
-// earlier user of it removed it.
+// another user. It is made with mkdtemp (mode 0700) in the program's
+// temporary folder (TPath::GetTempPath: TMPDIR where it can be written,
+// else /tmp, else /var/tmp), and made anew when an earlier user of it
+// removed it.
 bool make_temp_dir(char* buffer)
 {
     buffer[0] = 0;

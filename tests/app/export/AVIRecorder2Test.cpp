@@ -6,6 +6,7 @@
 #include "app/export/AVIRecorder2.h"
 #include "tests/app/export/ExportTestSupport.h"
 #include "tests/app/imaging/QdiTestSupport.h"
+#include "tests/platform/rtl/MoTestSinks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 namespace {
 
+using moimglib::AVIWriter;
 using moimglib::DIB32;
 
 class AVIRecorder2Test : public testing::Test {
@@ -36,8 +38,9 @@ protected:
 
 TEST_F(AVIRecorder2Test, FramesLieOnTheGridAndTheFirstRiffTakes27FramesOf320x240) {
     const std::string file = path("split.avi");
+    MoGuardedOutput out(file, AVIWriter::kSinkUse);
     AVIRecorder2 rec;
-    ASSERT_TRUE(rec.create(file.c_str(), 320, 240, 30));
+    ASSERT_TRUE(rec.create(out.sink(), 320, 240, 30));
     DIB32 frame;
     fill(frame, 320, 240, 0xFF0000FFu);
     for (int i = 0; i < 30; ++i) {
@@ -46,6 +49,7 @@ TEST_F(AVIRecorder2Test, FramesLieOnTheGridAndTheFirstRiffTakes27FramesOf320x240
     }
     ASSERT_TRUE(rec.exitRIFF());
     ASSERT_TRUE(rec.Close());
+    ASSERT_TRUE(out.commit());
 
     const exporttest::OpenDmlLayout layout = exporttest::parseOpenDml(file);
     EXPECT_TRUE(layout.errors.empty()) << layout.errors.front();
@@ -76,13 +80,15 @@ TEST_F(AVIRecorder2Test, EmptyAndShortFilesAreCompleteAndIndexed) {
     };
     for (const Row& row : rows) {
         const std::string file = path(std::string(row.what) + ".avi");
+        MoGuardedOutput out(file, AVIWriter::kSinkUse);
         AVIRecorder2 rec;
-        ASSERT_TRUE(rec.create(file.c_str(), 16, 8, row.fps)) << row.what;
+        ASSERT_TRUE(rec.create(out.sink(), 16, 8, row.fps)) << row.what;
         DIB32 frame;
         fill(frame, 16, 8, 0xFF00FF00u);
         for (int i = 0; i < row.frames; ++i) ASSERT_TRUE(rec.update(frame)) << row.what;
         ASSERT_TRUE(rec.exitRIFF()) << row.what;
         ASSERT_TRUE(rec.Close()) << row.what;
+        ASSERT_TRUE(out.commit()) << row.what;
         const exporttest::OpenDmlLayout layout = exporttest::parseOpenDml(file);
         EXPECT_TRUE(layout.errors.empty()) << row.what << ": " << layout.errors.front();
         EXPECT_EQ(layout.framesPerRiff, std::vector<int>{row.frames}) << row.what;
@@ -99,11 +105,13 @@ TEST_F(AVIRecorder2Test, FramesOf8MiBTakeARiffEachUpToTheRiffLimit) {
     // Each frame fills its RIFF: the split after the third leaves an empty
     // last 'AVIX' whose index has no entry.
     const std::string three = path("three.avi");
+    MoGuardedOutput threeOut(three, AVIWriter::kSinkUse);
     {
         AVIRecorder2 rec;
-        ASSERT_TRUE(rec.create(three.c_str(), 2048, 1024, 30));
+        ASSERT_TRUE(rec.create(threeOut.sink(), 2048, 1024, 30));
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(rec.update(frame));
     }   // finished by the destructor
+    ASSERT_TRUE(threeOut.commit());
     exporttest::OpenDmlLayout layout = exporttest::parseOpenDml(three);
     EXPECT_TRUE(layout.errors.empty()) << layout.errors.front();
     EXPECT_EQ(layout.framesPerRiff, (std::vector<int>{1, 1, 1, 0}));
@@ -112,12 +120,14 @@ TEST_F(AVIRecorder2Test, FramesOf8MiBTakeARiffEachUpToTheRiffLimit) {
     // Allowed two RIFFs, the file is finished with the second one full and
     // the third frame finds it closed.
     const std::string limited = path("limited.avi");
+    MoGuardedOutput limitedOut(limited, AVIWriter::kSinkUse);
     AVIRecorder2 rec(2);
-    ASSERT_TRUE(rec.create(limited.c_str(), 2048, 1024, 30));
+    ASSERT_TRUE(rec.create(limitedOut.sink(), 2048, 1024, 30));
     ASSERT_TRUE(rec.update(frame));
     ASSERT_TRUE(rec.update(frame));
     EXPECT_FALSE(rec.isOpen());
     EXPECT_FALSE(rec.update(frame));
+    ASSERT_TRUE(limitedOut.commit());
     layout = exporttest::parseOpenDml(limited);
     EXPECT_TRUE(layout.errors.empty()) << layout.errors.front();
     EXPECT_EQ(layout.framesPerRiff, (std::vector<int>{1, 1}));
@@ -126,34 +136,39 @@ TEST_F(AVIRecorder2Test, FramesOf8MiBTakeARiffEachUpToTheRiffLimit) {
 
 TEST_F(AVIRecorder2Test, RefusesWhatItCannotWriteAndReportsFailedWrites) {
     AVIRecorder2 rec;
-    EXPECT_FALSE(rec.create(path("no/such/folder.avi").c_str(), 4, 4, 30));
+    // A sink that cannot go back, as a pipe's, takes nothing.
+    MoMemorySink pipe(false);
+    EXPECT_FALSE(rec.create(pipe, 4, 4, 30));
     EXPECT_FALSE(rec.isOpen());
-    EXPECT_FALSE(rec.create(path("flat.avi").c_str(), 0, 4, 30));
-    EXPECT_FALSE(rec.create(path("huge.avi").c_str(), 65536, 65536, 30));
+    EXPECT_TRUE(pipe.bytes.empty());
+    MoMemorySink file;
+    EXPECT_FALSE(rec.create(file, 0, 4, 30));
+    EXPECT_FALSE(rec.create(file, 65536, 65536, 30));
     DIB32 frame, other;
     fill(frame, 64, 64, 0xFF0000FFu);
     fill(other, 63, 64, 0xFF0000FFu);
     EXPECT_FALSE(rec.update(frame));   // nothing open
 
-    ASSERT_TRUE(rec.create(path("sized.avi").c_str(), 64, 64, 30));
+    ASSERT_TRUE(rec.create(file, 64, 64, 30));
     EXPECT_FALSE(rec.update(other));
     EXPECT_TRUE(rec.update(frame));
     EXPECT_EQ(rec.frameCount(), 1u);
     ASSERT_TRUE(rec.exitRIFF());
     ASSERT_TRUE(rec.Close());
 
-    // A device that cannot be positioned takes no movie.
-    EXPECT_FALSE(rec.create("/dev/full", 64, 64, 30));
-
-    // A file that may not grow past the frame: its write fails.
+    // A file that may not grow past the frame: its write fails (a frame of
+    // 64 KiB, which goes out at once rather than into the sink's buffer).
+    DIB32 large;
+    fill(large, 128, 128, 0xFF0000FFu);
     struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit low = saved;
     low.rlim_cur = 40000;
-    ASSERT_TRUE(rec.create(path("limited.avi").c_str(), 64, 64, 30));
+    MoGuardedOutput limited(path("limited.avi"), AVIWriter::kSinkUse);
+    ASSERT_TRUE(rec.create(limited.sink(), 128, 128, 30));
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
-    const bool written = rec.update(frame);
+    const bool written = rec.update(large);
     const bool failed = rec.failed(), finished = rec.exitRIFF();
     rec.Close();
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -166,13 +181,15 @@ TEST_F(AVIRecorder2Test, RefusesWhatItCannotWriteAndReportsFailedWrites) {
 TEST_F(AVIRecorder2Test, FfprobeCountsTheFramesOfEveryRiffAndFfmpegDecodesTheirColours) {
     const std::string file = path("colours.avi");
     const std::uint32_t colours[3] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u};   // red, green, blue (RGBA bytes)
+    MoGuardedOutput out(file, AVIWriter::kSinkUse);
     AVIRecorder2 rec;
-    ASSERT_TRUE(rec.create(file.c_str(), 320, 240, 30));
+    ASSERT_TRUE(rec.create(out.sink(), 320, 240, 30));
     DIB32 frames[3];
     for (int c = 0; c < 3; ++c) fill(frames[c], 320, 240, colours[c]);
     for (int i = 0; i < 30; ++i) ASSERT_TRUE(rec.update(frames[i % 3]));
     ASSERT_TRUE(rec.exitRIFF());
     ASSERT_TRUE(rec.Close());
+    ASSERT_TRUE(out.commit());
     ASSERT_EQ(exporttest::parseOpenDml(file).framesPerRiff.size(), 2u);
 
     int count = 0, width = 0, height = 0;

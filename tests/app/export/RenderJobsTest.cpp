@@ -12,6 +12,7 @@
 #include "platform/rtl/MoAtomicFile.h"
 #include "tests/app/export/ExportTestSupport.h"
 #include "tests/app/imaging/QdiTestSupport.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 #include "platform/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -375,6 +376,28 @@ TEST_F(RenderJobsTest, FolderThatTakesNoFileFailsEveryKindAfterTheJob) {
         }
     }
     EXPECT_EQ(filesIn(folder.string()), std::set<std::string>{"taken"});
+}
+
+// A movie goes back to its header to finish it: a pipe at its name is
+// refused at the job's start, with the reason, and never opened (its reader
+// gets nothing, not a header).
+TEST_F(RenderJobsTest, AMovieIsRefusedAPipeAtItsStart) {
+    for (Kind kind : {Kind::Avi, Kind::Avi2}) {
+        SCOPED_TRACE(kind == Kind::Avi ? "AVI" : "AVI 2.0");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_EQ(::mkfifo(file("B.avi").c_str(), 0600), 0);
+        MoPipeReader reader(file("B.avi"));
+        int passes = 0;
+        const auto outcome = run(makeJob(kind), [&](int) { ++passes; });
+        EXPECT_TRUE(outcome->failed);
+        EXPECT_EQ(outcome->failedPath.ToUtf8(), file("B.avi"));
+        EXPECT_EQ(outcome->failedError, ESPIPE);
+        EXPECT_EQ(outcome->framesWritten, 0);
+        EXPECT_EQ(passes, 1);
+        EXPECT_EQ(reader.take(std::chrono::seconds(1)), "") << "the pipe was opened";
+        EXPECT_EQ(fs::symlink_status(file("B.avi")).type(), fs::file_type::fifo);
+    }
 }
 
 TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {

@@ -155,6 +155,26 @@ TEST(QdiImage, TemporaryFolderIsPrivateToTheUser)
     qdimg::remove_directory(again);
 }
 
+// A TMPDIR that names no folder leaves the library the system's.
+TEST(QdiImage, TemporaryFolderFallsBackWhereTmpdirIsNoFolder)
+{
+    char dir[256];
+    ASSERT_TRUE(qdimg::make_temp_dir(dir));
+    qdimg::remove_directory(dir); // made anew at the next call
+    const char* const saved = std::getenv("TMPDIR");
+    const std::string kept = saved ? saved : "";
+    ::setenv("TMPDIR", "/nonexistent", 1);
+    const bool made = qdimg::make_temp_dir(dir);
+    if (saved)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(std::string(dir).rfind("/tmp/", 0), 0u) << dir;
+    EXPECT_TRUE(qdimg::is_dir_exist(dir));
+    qdimg::remove_directory(dir);
+}
+
 TEST(QdiImage, LongFolderNamesDoNotExist)
 {
     const std::string path(255, 'a');

@@ -68,6 +68,35 @@ TEST(TPath, NameParts) {
     EXPECT_EQ(TPath::GetGUIDFileName().Length(), 32);
 }
 
+// The temporary folder is TMPDIR only where a file can be made in it, else
+// the system's (/tmp here, which the tests can write).
+TEST_F(ScratchTest, TheTemporaryFolderIsTmpdirWhereItCanBeWrittenElseTmp) {
+    const char* const saved = std::getenv("TMPDIR");
+    const std::string kept = saved ? saved : "";
+    fs::create_directory(dir / "temp");
+    spit(dir / "file", "x");
+    const struct {
+        const char* what;
+        bool set;
+        std::string tmpdir;
+        std::string folder;
+    } rows[] = {
+        {"unset", false, "", "/tmp"},
+        {"empty", true, "", "/tmp"},
+        {"a writable folder", true, (dir / "temp").string(), (dir / "temp").string()},
+        {"the folder with trailing slashes", true, dir.string() + "/temp//", (dir / "temp").string()},
+        {"a folder that does not exist", true, (dir / "missing").string(), "/tmp"},
+        {"a file", true, (dir / "file").string(), "/tmp"},
+    };
+    for (const auto& row : rows) {
+        if (row.set) ::setenv("TMPDIR", row.tmpdir.c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        EXPECT_EQ(TPath::GetTempPath().ToUtf8(), row.folder) << row.what;
+    }
+    if (saved) ::setenv("TMPDIR", kept.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+}
+
 TEST_F(ScratchTest, CopyIsAllOrNothing) {
     spit(dir / "src", "payload");
     spit(dir / "dst", "keep me");

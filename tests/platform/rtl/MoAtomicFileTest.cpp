@@ -114,37 +114,70 @@ TEST_F(MoAtomicFileTest, TheNextSaveRemovesOnlyTheTemporariesOfEndedProcessesOfT
     EXPECT_EQ(atomicFileText(dir / otherInstance), "x");
 }
 
-// A writer that opens its file by path (a movie, an animation) fills the
-// temporary file beside the target: the target keeps its earlier content
-// until the commit, an abandoned file leaves nothing, and a link is
-// followed to the file it names.
-TEST_F(MoAtomicFileTest, AFileAWriterOpensByPathIsNamedOnlyAtTheCommit) {
+// A writer's sink (a movie's, an animation's) fills the temporary file
+// beside the target and goes back over it where it seeks: the target keeps
+// its earlier content until the commit, an abandoned file leaves nothing,
+// and a link is followed to the file it names, also to one not made yet. A
+// link into a folder that does not exist, or one that leads back to
+// itself, fails with the reason and stays.
+TEST_F(MoAtomicFileTest, AWritersSinkIsNamedOnlyAtTheCommitAndFollowsLinks) {
+    fs::create_directory(dir / "sub");
     fs::create_symlink("doc.xml", dir / "link.xml");
+    fs::create_symlink("sub/new.xml", dir / "ahead.xml");
+    fs::create_symlink("ahead.xml", dir / "chain.xml");
+    fs::create_symlink("nowhere/x.xml", dir / "dangling.xml");
+    fs::create_symlink("loop.xml", dir / "loop.xml");
+    const std::vector<std::string> links{"ahead.xml", "chain.xml", "dangling.xml", "link.xml", "loop.xml"};
     struct Row {
         const char* what;
         const char* target;
         bool commit;
-        const char* content;
-        const char* after;   // in doc.xml
+        const char* holder;   // the file that holds the new content, null when none does
+        int refusal;          // errno of the open, 0 when it opens
     } rows[] = {
-        {"abandoned", "doc.xml", false, "dropped", "old"},
-        {"committed", "doc.xml", true, "new", "new"},
-        {"through a link", "link.xml", true, "linked", "linked"},
+        {"abandoned", "doc.xml", false, nullptr, 0},
+        {"committed", "doc.xml", true, "doc.xml", 0},
+        {"through a link", "link.xml", true, "doc.xml", 0},
+        {"through a link to a file not made yet", "ahead.xml", true, "sub/new.xml", 0},
+        {"through two links to a file not made yet", "chain.xml", true, "sub/new.xml", 0},
+        {"a link into a folder that does not exist", "dangling.xml", true, nullptr, ENOENT},
+        {"a link that leads back to itself", "loop.xml", true, nullptr, ELOOP},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::ofstream(dir / "doc.xml", std::ios::binary) << "old";
+        fs::remove(dir / "sub" / "new.xml");
         MoAtomicFile file;
-        ASSERT_TRUE(file.openForWriter((dir / row.target).string(), MoWriteTarget::userOutput)) << row.what;
-        const std::string written = file.writerPath();
-        ASSERT_EQ(fs::path(written).parent_path(), dir) << row.what;
-        std::ofstream(written, std::ios::binary | std::ios::trunc) << row.content;
-        EXPECT_NE(atomicFileText(dir / "doc.xml"), row.content) << row.what;
-        if (row.commit)
-            EXPECT_TRUE(file.commit()) << row.what;
-        else
-            file.abandon();
-        EXPECT_EQ(atomicFileText(dir / "doc.xml"), row.after) << row.what;
-        EXPECT_EQ(entries(), (std::vector<std::string>{"doc.xml", "link.xml"})) << row.what;
-        EXPECT_TRUE(fs::is_symlink(dir / "link.xml")) << row.what;
+        MoWriteSink* sink = file.openForWriter((dir / row.target).string(), MoWriteTarget::userOutput);
+        if (row.refusal != 0) {
+            EXPECT_EQ(sink, nullptr);
+            EXPECT_EQ(file.errorCode(), row.refusal);
+        } else {
+            ASSERT_NE(sink, nullptr);
+            ASSERT_TRUE(sink->seekable());
+            EXPECT_TRUE(sink->write("new content", 11));
+            EXPECT_TRUE(sink->seek(0));
+            EXPECT_TRUE(sink->write("N", 1));
+            EXPECT_EQ(sink->position(), 1);
+            EXPECT_EQ(atomicFileText(dir / "doc.xml"), "old");
+            if (row.commit)
+                EXPECT_TRUE(file.commit());
+            else
+                file.abandon();
+        }
+        if (row.holder) {
+            EXPECT_EQ(atomicFileText(dir / row.holder), "New content");
+        }
+        if (!row.holder || std::string(row.holder) != "doc.xml") {
+            EXPECT_EQ(atomicFileText(dir / "doc.xml"), "old");
+        }
+        std::vector<std::string> expected{"doc.xml", "sub"};
+        expected.insert(expected.end(), links.begin(), links.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(entries(), expected);
+        for (const std::string& link : links)
+            EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+        EXPECT_EQ(fs::exists(dir / "sub" / "new.xml"), row.holder && std::string(row.holder) == "sub/new.xml");
     }
 }
 
@@ -173,7 +206,7 @@ class RecordingReport final : public MoWriteReport {
 public:
     RecordingReport() : previous_(MoSetWriteReport(this)) {}
     ~RecordingReport() override { MoSetWriteReport(previous_); }
-    void cannotWrite(const std::string& path) override { cannot.push_back(path); }
+    void cannotWrite(const std::string& path, int) override { cannot.push_back(path); }
     void leftAsFound(const std::string& path, const char* kind) override { left.emplace_back(path, kind); }
 
     std::vector<std::string> cannot;
@@ -197,8 +230,9 @@ bool writesWithoutWaiting(const std::function<void()>& write, const std::string&
 
 // What is no regular file is never renamed over nor removed, at the path or
 // at the end of a link. The user's own output that is a device or a pipe
-// takes the bytes in place, by the guard and by a writer that opens it by
-// path; a socket or a folder is refused. A file of the program's own is not
+// takes the bytes in place, by the guard and through a writer's sink; a
+// writer that seeks is refused it (ESPIPE) before it is opened, and a
+// socket or a folder is refused to all. A file of the program's own is not
 // written there at all: left as found, and the report hears it.
 TEST_F(MoAtomicFileTest, WhatIsNoRegularFileIsNeverReplaced) {
     const bool nodes = MoMakeNullNode((dir / "probe").string());
@@ -219,6 +253,7 @@ TEST_F(MoAtomicFileTest, WhatIsNoRegularFileIsNeverReplaced) {
         {"a folder", "folder", [](const fs::path& p) { return fs::create_directory(p); }, fs::file_type::directory,
          EISDIR},
     };
+    enum { byTheGuard, throughASink, throughASinkThatSeeks };
     RecordingReport report;
     for (const Kind& kind : kinds) {
         if (kind.type == fs::file_type::character && !nodes) continue;   // not root: no node to make
@@ -226,12 +261,18 @@ TEST_F(MoAtomicFileTest, WhatIsNoRegularFileIsNeverReplaced) {
         fs::create_symlink(kind.name, dir / (std::string(kind.name) + ".link"));
         for (const std::string& name : {std::string(kind.name), std::string(kind.name) + ".link"})
             for (const MoWriteTarget target : {MoWriteTarget::userOutput, MoWriteTarget::ownFile})
-                for (const bool byPath : {false, true}) {
+                for (const int way : {byTheGuard, throughASink, throughASinkThatSeeks}) {
                     const std::string path = (dir / name).string();
                     const std::string row = std::string(kind.what) + " at " + name +
                                             (target == MoWriteTarget::ownFile ? ", the program's own" : ", the user's") +
-                                            (byPath ? ", by a writer" : ", by the guard");
-                    const bool inPlace = target == MoWriteTarget::userOutput && kind.refusal == 0;
+                                            (way == byTheGuard     ? ", by the guard"
+                                             : way == throughASink ? ", through a sink"
+                                                                   : ", through a sink that seeks");
+                    const bool inPlace =
+                        target == MoWriteTarget::userOutput && kind.refusal == 0 && way != throughASinkThatSeeks;
+                    const int refusal = target == MoWriteTarget::ownFile ? EEXIST
+                                        : kind.refusal != 0              ? kind.refusal
+                                                                         : ESPIPE;
                     std::unique_ptr<MoPipeReader> reader;
                     if (inPlace && kind.type == fs::file_type::fifo) reader = std::make_unique<MoPipeReader>(path);
                     report.left.clear();
@@ -239,12 +280,15 @@ TEST_F(MoAtomicFileTest, WhatIsNoRegularFileIsNeverReplaced) {
                     bool written = false;
                     EXPECT_TRUE(writesWithoutWaiting(
                         [&] {
-                            if (byPath) {
-                                if (!file.openForWriter(path, target)) return;
-                                std::ofstream(file.writerPath(), std::ios::binary) << "picture";
-                            } else {
+                            if (way == byTheGuard) {
                                 if (!file.open(path, target)) return;
                                 file.write("picture", 7);
+                            } else {
+                                MoWriteSink* sink = file.openForWriter(
+                                    path, target, way == throughASink ? MoSinkUse::sequential : MoSinkUse::seeks);
+                                if (!sink) return;
+                                EXPECT_FALSE(sink->seekable()) << row;
+                                sink->write("picture", 7);
                             }
                             written = file.commit();
                         },
@@ -255,7 +299,7 @@ TEST_F(MoAtomicFileTest, WhatIsNoRegularFileIsNeverReplaced) {
                         EXPECT_EQ(reader->take(), "picture") << row;
                     }
                     if (!inPlace) {
-                        EXPECT_EQ(file.errorCode(), target == MoWriteTarget::ownFile ? EEXIST : kind.refusal) << row;
+                        EXPECT_EQ(file.errorCode(), refusal) << row;
                         EXPECT_EQ(file.leftAsFound(), target == MoWriteTarget::ownFile) << row;
                         const std::vector<std::pair<std::string, std::string>> told{{path, kind.what}};
                         EXPECT_EQ(report.left, target == MoWriteTarget::ownFile ? told : decltype(told){}) << row;

@@ -95,4 +95,46 @@ TEST(MotoolExportOld, TellsItsResultsInTheProgramsWords) {
     fs::remove_all(folder);
 }
 
+// The working copy passes through the temporary folder: a TMPDIR that names
+// no folder one can write in leaves the export the system's, and where no
+// folder can be made at all the export names where and why, writes nothing
+// and blames no project.
+TEST(MotoolExportOld, ATemporaryFolderThatCannotTakeTheCopyFallsBackOrIsNamed) {
+    const fs::path folder = fs::temp_directory_path() / ("mo-motool-export-old-temp-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy(fs::path(std::getenv("MOTILOOM_TEST_DATA")) / "playback" / "scene", folder / "scene",
+             fs::copy_options::recursive);
+    std::ofstream(folder / "file") << "x";
+    // A folder so deep that no name fits below it.
+    fs::path deep = folder;
+    while (deep.string().size() < 4080 - 200) deep /= std::string(200, 'd');
+    deep /= std::string(4080 - deep.string().size() - 1, 'e');
+    fs::create_directories(deep);
+    const fs::path project = folder / "scene" / "scene.mopj";
+    const fs::path said = folder / "said.txt";
+    const auto run = [&](const std::string& tmpdir) {
+        const std::string command = "LANGUAGE=en TMPDIR=" + tmpdir + " " + std::string(MOTOOL_PATH) + " export-old " +
+                                    project.string() + " v6_0 ./Exported/ 2> " + said.string() + " > /dev/null";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const std::string& tmpdir : {std::string("/nonexistent"), (folder / "file").string()}) {
+        fs::remove_all(folder / "scene" / "Exported");
+        EXPECT_EQ(run(tmpdir), 0) << tmpdir << ": " << bytesOf(said);
+        EXPECT_TRUE(fs::exists(folder / "scene" / "Exported" / "scene.mopj")) << tmpdir;
+        EXPECT_TRUE(fs::exists(folder / "scene" / "Exported" / "anime" / "scene.moae")) << tmpdir;
+    }
+
+    fs::remove_all(folder / "scene" / "Exported");
+    EXPECT_EQ(run(deep.string()), 1);
+    const std::string text = bytesOf(said);
+    EXPECT_NE(text.find("Cannot make a working folder in " + deep.string() + ": File name too long"),
+              std::string::npos)
+        << text.substr(0, 200);
+    EXPECT_EQ(text.find("scene.mopj"), std::string::npos) << text.substr(0, 200);
+    EXPECT_FALSE(fs::exists(folder / "scene" / "Exported"));
+    fs::remove_all(folder);
+}
+
 } // namespace motool_export_old_test

@@ -3,6 +3,7 @@
 // it was; a socket or a folder is refused with a message naming it. The
 // device is a node of the test's own folder, never the machine's.
 
+#include "tests/app/imaging/QdiTestSupport.h"
 #include "tests/platform/rtl/MoTestHostileFiles.h"
 #include "tests/tools/motool/MotoolTestPng.h"
 
@@ -47,16 +48,17 @@ protected:
     fs::path folder;
     std::string said;
     const fs::path data = std::getenv("MOTILOOM_TEST_DATA");
-};
-
-TEST_F(MotoolOutputPlacesTest, ADeviceOrAPipeTakesThePictureInPlaceAndASocketOrAFolderIsRefused) {
-    const struct {
+    // The commands that write a picture, each followed by its output.
+    const struct Command {
         const char* what;
-        std::string arguments;   // the output follows
-    } commands[] = {
+        std::string arguments;
+    } commands[2] = {
         {"decode", "decode " + (data / "imaging" / "writers" / "scene.png").string() + " "},
         {"render", "render " + (data / "playback" / "pivots" / "pivots.mopj").string() + " pivots/Setup 0 "},
     };
+};
+
+TEST_F(MotoolOutputPlacesTest, ADeviceOrAPipeTakesThePictureInPlaceAndASocketOrAFolderIsRefused) {
     const bool nodes = MoMakeNullNode((folder / "null").string());
     for (const auto& command : commands) {
         const fs::path regular = folder / "regular.png";
@@ -98,6 +100,76 @@ TEST_F(MotoolOutputPlacesTest, ADeviceOrAPipeTakesThePictureInPlaceAndASocketOrA
         ::close(socket);
         fs::remove(folder / "socket.png");
         fs::remove(folder / "folder.png");
+    }
+}
+
+// A picture is of the format its name says, the same picture in each; a
+// name without an extension (a device's) gets a PNG; an extension that no
+// encoder takes is refused with the reason, before anything is drawn.
+TEST_F(MotoolOutputPlacesTest, APictureIsOfTheFormatItsNameSaysAndOtherExtensionsAreRefused) {
+    const struct {
+        const char* name;
+        std::string magic;   // empty: refused
+        bool lossless;
+    } names[] = {
+        {"out.png", "\x89PNG", true}, {"out.bmp", "BM", true},      {"OUT.BMP", "BM", true},
+        {"out.jpg", "\xFF\xD8\xFF", false}, {"out.JPEG", "\xFF\xD8\xFF", false}, {"out", "\x89PNG", true},
+        {"out.tif", "", false}, {"out.gif", "", false},
+    };
+    for (const auto& command : commands) {
+        ASSERT_EQ(motool(command.arguments + (folder / "reference.png").string()), 0) << command.what << ": " << said;
+        int width = 0, height = 0;
+        qditest::Bytes reference;
+        ASSERT_TRUE(qditest::pillowRGBA((folder / "reference.png").string(), &width, &height, &reference));
+        for (const auto& name : names) {
+            SCOPED_TRACE(std::string(command.what) + " into " + name.name);
+            const fs::path out = folder / name.name;
+            if (name.magic.empty()) {
+                EXPECT_EQ(motool(command.arguments + out.string()), 2);
+                EXPECT_NE(said.find(out.string() + " names no picture format written here: it must end in .png, "
+                                                   ".jpg, .jpeg, .bmp"),
+                          std::string::npos)
+                    << said;
+                EXPECT_FALSE(fs::exists(out));
+                continue;
+            }
+            ASSERT_EQ(motool(command.arguments + out.string()), 0) << said;
+            EXPECT_EQ(bytesOf(out).substr(0, name.magic.size()), name.magic);
+            int w = 0, h = 0;
+            qditest::Bytes picture;
+            ASSERT_TRUE(qditest::pillowRGBA(out.string(), &w, &h, &picture));
+            EXPECT_EQ(w, width);
+            EXPECT_EQ(h, height);
+            if (name.lossless && command.what == std::string("render")) {
+                EXPECT_TRUE(picture == reference);
+            }
+            fs::remove(out);
+        }
+    }
+}
+
+// An output named by a link is written at the file the link names, also
+// one not made yet, and the link stays; a link into a folder that does not
+// exist is refused with the reason and stays as it was.
+TEST_F(MotoolOutputPlacesTest, ALinkLeadsToTheFileItNamesAndOneIntoNoFolderIsRefusedAndStays) {
+    fs::create_directory(folder / "sub");
+    fs::create_symlink("sub/x.png", folder / "ahead.png");
+    fs::create_symlink("nowhere/x.png", folder / "dangling.png");
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        ASSERT_EQ(motool(command.arguments + (folder / "regular.png").string()), 0) << said;
+        EXPECT_EQ(motool(command.arguments + (folder / "ahead.png").string()), 0) << said;
+        EXPECT_TRUE(fs::is_symlink(folder / "ahead.png"));
+        EXPECT_EQ(bytesOf(folder / "sub" / "x.png"), bytesOf(folder / "regular.png"));
+
+        EXPECT_EQ(motool(command.arguments + (folder / "dangling.png").string()), 1);
+        EXPECT_NE(said.find("cannot write " + (folder / "dangling.png").string() + ": No such file or directory"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(fs::is_symlink(folder / "dangling.png"));
+        EXPECT_FALSE(fs::exists(folder / "nowhere"));
+        fs::remove(folder / "sub" / "x.png");
+        fs::remove(folder / "regular.png");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -183,7 +184,9 @@ TEST_F(MotoolRenderFilesTest, ARenderIntoAFullDiskLeavesNothingAndKeepsTheEarlie
         kept.insert("filler");
         std::string messages;
         EXPECT_EQ(renderFiles(out, row.kind, "--start 0 --end 10 --file-number 0", &messages), 1);
-        EXPECT_NE(messages.find("cannot write " + (out / row.output).string()), std::string::npos) << messages;
+        EXPECT_NE(messages.find("cannot write " + (out / row.output).string() + ": No space left on device"),
+                  std::string::npos)
+            << messages;
         EXPECT_EQ(filesIn(out.string()), kept);
         for (const std::string& name : row.earlier)
             EXPECT_TRUE(exporttest::readText((out / name).string()) == "earlier " + name) << name << " is not as it was";
@@ -215,12 +218,57 @@ TEST_F(MotoolRenderFilesTest, AnAnimationThatCannotBeNamedLeavesNoPage) {
             }
             std::string messages;
             EXPECT_EQ(renderFiles(out, row.kind, "--start 0 --end 2 --file-number 0", &messages), 1);
-            EXPECT_NE(messages.find("cannot write " + (out / row.animation).string()), std::string::npos) << messages;
+            EXPECT_NE(messages.find("cannot write " + (out / row.animation).string() + ": Is a directory"),
+                      std::string::npos)
+                << messages;
             EXPECT_EQ(filesIn(out.string()), kept);
             if (earlierPage) {
                 EXPECT_EQ(exporttest::readText((out / row.page).string()), "earlier");
             }
         }
+}
+
+// A file that cannot be written is named with the reason, whichever file of
+// which kind it is: a folder standing at its name, or a pipe where a movie,
+// which goes back to its header to finish it, should go (refused at once:
+// no reader waits for it, and the pipe stays).
+TEST_F(MotoolRenderFilesTest, AFileThatCannotBeWrittenIsNamedWithTheReason) {
+    const std::string folderThere = "Is a directory";
+    const std::string pipeThere =
+        "it is a pipe, and this output goes back over what it wrote to finish it, which only a regular file takes";
+    struct Row {
+        const char* what;
+        const char* kind;
+        const char* file;
+        bool pipe;   // else a folder
+        std::string reason;
+    } rows[] = {
+        {"a sequence's page", "PNGs", "scene_Turn.html", false, folderThere},
+        {"a sequence's picture", "PNGs", "scene_Turn_0001.png", false, folderThere},
+        {"a movie", "AVI", "scene_Turn.avi", false, folderThere},
+        {"an animation", "GIF", "scene_Turn.gif", false, folderThere},
+        {"a movie into a pipe", "AVI", "scene_Turn.avi", true, pipeThere},
+        {"a movie of AVI 2.0 into a pipe", "AVI2", "scene_Turn.avi", true, pipeThere},
+    };
+    int place = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path out = folder / ("place" + std::to_string(++place));
+        fs::create_directories(out);
+        if (row.pipe) {
+            ASSERT_EQ(::mkfifo((out / row.file).c_str(), 0600), 0);
+        } else {
+            fs::create_directory(out / row.file);
+        }
+        std::string messages;
+        EXPECT_EQ(renderFiles(out, row.kind, "--start 0 --end 2 --file-number 0", &messages), 1);
+        EXPECT_NE(messages.find("motool render-files: cannot write " + (out / row.file).string() + ": " + row.reason +
+                                "\n"),
+                  std::string::npos)
+            << messages;
+        EXPECT_EQ(fs::symlink_status(out / row.file).type(),
+                  row.pipe ? fs::file_type::fifo : fs::file_type::directory);
+    }
 }
 
 TEST_F(MotoolRenderFilesTest, BadInputEndsWithExit1AndWritesNothing) {

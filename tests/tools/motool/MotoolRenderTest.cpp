@@ -244,6 +244,20 @@ TEST_F(MotoolRenderTest, BadInputWritesNothing) {
     EXPECT_NE(motool("render " + (folder / "none.mopj").string() + " Turn 0 " + out.string()), 0);
     EXPECT_NE(motool("render " + project + " Turn"), 0);
     EXPECT_FALSE(fs::exists(out));
+
+    // A frame out of range is refused naming the range.
+    const fs::path said = folder / "said.txt";
+    for (const char* frame : {"-1", "1000001"}) {
+        const int status = std::system((std::string(MOTOOL_PATH) + " render " + project + " Turn " + frame + " " +
+                                        out.string() + " > /dev/null 2> " + said.string())
+                                           .c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << frame;
+        std::stringstream text;
+        text << std::ifstream(said).rdbuf();
+        EXPECT_EQ(text.str(), "motool render: FRAME must be a whole number from 0 to 1000000, not '" +
+                                  std::string(frame) + "'\n");
+    }
+    EXPECT_FALSE(fs::exists(out));
 }
 
 } // namespace

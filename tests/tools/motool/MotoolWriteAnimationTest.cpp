@@ -5,6 +5,7 @@
 
 #include "tests/app/export/ExportTestSupport.h"
 #include "tests/app/imaging/QdiTestSupport.h"
+#include "tests/platform/rtl/MoTestHostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,10 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +94,47 @@ TEST_F(MotoolWriteAnimationTest, EachCommandWritesTheFramesAndRefusesAlike) {
             EXPECT_EQ(filesIn(outFolder.string()), std::set<std::string>{row.name}) << refusal.what;
             EXPECT_EQ(exporttest::readText(out), "earlier") << refusal.what;
         }
+    }
+}
+
+// The animations go into a pipe as they go into a file, byte for byte; a
+// movie goes back to its header to finish it and is refused a pipe or a
+// device at once, with the reason, before the pipe is opened: no reader
+// waits for it, and what stands there stays.
+TEST_F(MotoolWriteAnimationTest, AnimationsPassThroughAPipeAndAMovieIsRefusedOneAtOnce) {
+    const fs::path said = folder / "said.txt";
+    const auto run = [&](const std::string& arguments) {
+        const int status = std::system(("timeout 60 " + std::string(MOTOOL_PATH) + " " + arguments + " > /dev/null 2> " +
+                                        said.string())
+                                           .c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const char* command : {"write-gif", "write-apng"}) {
+        SCOPED_TRACE(command);
+        const fs::path file = folder / "file", pipe = folder / "pipe";
+        ASSERT_EQ(run(std::string(command) + " " + file.string() + " 10 " + frames), 0);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        MoPipeReader reader(pipe.string());
+        EXPECT_EQ(run(std::string(command) + " " + pipe.string() + " 10 " + frames), 0) << exporttest::readText(said.string());
+        EXPECT_TRUE(reader.take() == exporttest::readText(file.string()));
+        EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+        fs::remove(pipe);
+        fs::remove(file);
+    }
+    const fs::path pipe = folder / "movie.avi";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::vector<std::pair<fs::path, std::string>> places{{pipe, "a pipe"}};
+    if (MoMakeNullNode((folder / "null").string())) places.emplace_back(folder / "null", "a device");
+    for (const auto& [place, kind] : places) {
+        EXPECT_EQ(run("write-avi " + place.string() + " 10 " + frames), 1) << kind;
+        EXPECT_EQ(exporttest::readText(said.string()),
+                  "motool write-avi: cannot write " + place.string() + ": it is " + kind +
+                      ", and this output goes back over what it wrote to finish it, which only a regular file "
+                      "takes\n");
+    }
+    EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+    if (places.size() > 1) {
+        EXPECT_TRUE(MoIsNullNode((folder / "null").string()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
 #include "tests/app/imaging/moimglib/MoImgTestSupport.h"
+#include "tests/platform/rtl/MoTestSinks.h"
 
 #include <gtest/gtest.h>
 
@@ -104,44 +105,65 @@ const Pixel kPhoto = [](int x, int y) -> std::uint32_t {
 TEST_F(MoWriters, FileStreamWritesWholeBuffersAndTheRestAtClose)
 {
     for (std::uint32_t count : {32768u, 32769u}) {
-        const std::string file = path("s" + std::to_string(count));
+        MoMemorySink file;
         QDI_FILE_STREAM s;
         fstream_init(&s);
-        ASSERT_TRUE(fstream_open(&s, UnicodeString(file)));
+        ASSERT_TRUE(fstream_open(&s, file));
         for (std::uint32_t i = 0; i < count; ++i)
             fstream_put(&s, std::uint8_t(i));
-        EXPECT_EQ(qditest::readFile(file).size(), 32768u);
+        EXPECT_EQ(file.bytes.size(), 32768u);
+        EXPECT_EQ(file.writes, 1);
         EXPECT_EQ(s.pending, count - 32768);
         fstream_write(&s, "", 0);
         EXPECT_TRUE(fstream_close(&s));
-        const Bytes got = qditest::readFile(file);
-        ASSERT_EQ(got.size(), count);
-        EXPECT_EQ(got[32767], 0xFF);
+        ASSERT_EQ(file.bytes.size(), count);
+        EXPECT_EQ(std::uint8_t(file.bytes[32767]), 0xFF);
     }
     QDI_FILE_STREAM idle;
     fstream_init(&idle);
     EXPECT_TRUE(fstream_close(&idle));
-    EXPECT_FALSE(fstream_open(&idle, UnicodeString(path("no/such/folder/x"))));
+    MoMemorySink full(true, 0);
+    full.write("x", 1);
+    EXPECT_FALSE(fstream_open(&idle, full)); // a sink that has failed
     EXPECT_TRUE(fstream_close(&idle));
-    EXPECT_FALSE(fstream_open(nullptr, UnicodeString(path("x"))));
+    MoMemorySink file;
+    EXPECT_FALSE(fstream_open(nullptr, file));
+
+    // A buffer the file cannot take: the put throws, and so does a close.
+    MoMemorySink small(true, 40000);
+    QDI_FILE_STREAM s;
+    fstream_init(&s);
+    ASSERT_TRUE(fstream_open(&s, small));
+    for (std::uint32_t i = 0; i < 32768; ++i)
+        fstream_put(&s, 1);
+    EXPECT_THROW(fstream_write(&s, Bytes(32768, 2).data(), 32768), int);
+    fstream_write(&s, Bytes(10000, 3).data(), 10000);
+    EXPECT_FALSE(fstream_close(&s));
 }
 
 // ---- GIF ------------------------------------------------------------------------
 
 namespace {
 
+// Into file through the write guard, named only when the writer succeeded.
 int writeGif(const std::string& file, const std::vector<const TBitmap*>& frames, std::vector<int> delays = {},
              int interlace = 0, const char* comment = nullptr)
 {
+    MoGuardedOutput out(file);
+    if (!out)
+        return -1;
     QDI_WRITE_GIF_OPTION opt{frames[0]->Width(), frames[0]->Height(), interlace, comment ? 1 : 0, comment};
-    if (int r = encode_gif_open(UnicodeString(file), &opt))
+    if (int r = encode_gif_open(out.sink(), &opt))
         return r;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         QDI_WRITE_GIF_FRAME_OPTION fo{-1, i < delays.size() ? delays[i] : 10};
-        if (int r = encode_gif_save(frames[i], &fo))
+        if (int r = encode_gif_save(frames[i], &fo)) {
+            encode_gif_close();
             return r;
+        }
     }
-    return encode_gif_close();
+    const int r = encode_gif_close();
+    return r != 0 ? r : out.commit() ? 0 : -1;
 }
 
 // Offset of the n-th image descriptor (0x2C) walking the blocks of a GIF.
@@ -277,30 +299,38 @@ TEST_F(MoWriters, GifCodesDecodeToTheQuantisedIndexes)
 TEST_F(MoWriters, GifRefusesBadCallsAndLeavesNoBrokenFile)
 {
     auto bmp = makeBitmap(8, 8, kPhoto);
-    const std::string wide = path("wide.gif");
+    MoMemorySink wide;
     QDI_WRITE_GIF_OPTION opt{13000, 10, 0, 0, nullptr};
-    EXPECT_EQ(encode_gif_open(UnicodeString(wide), &opt), 6);
-    EXPECT_FALSE(exists(wide));
-    EXPECT_EQ(encode_gif_open(UnicodeString(wide), nullptr), 4);
-    EXPECT_EQ(encode_gif_open(UnicodeString(path("none/x.gif")), &(opt = {8, 8, 0, 0, nullptr})), 2);
+    EXPECT_EQ(encode_gif_open(wide, &opt), 6);
+    EXPECT_EQ(encode_gif_open(wide, nullptr), 4);
+    EXPECT_TRUE(wide.bytes.empty());
+    MoMemorySink failed(true, 0);
+    failed.write("x", 1);
+    EXPECT_EQ(encode_gif_open(failed, &(opt = {8, 8, 0, 0, nullptr})), 2);
 
-    // No frame saved: the file is removed.
+    // No frame saved: no picture, for the caller to drop.
     const std::string empty = path("empty.gif");
-    ASSERT_EQ(encode_gif_open(UnicodeString(empty), &(opt = {8, 8, 0, 0, nullptr})), 0);
-    auto other = makeBitmap(9, 8, kPhoto);
-    EXPECT_EQ(encode_gif_save(other.get(), nullptr), 4);
-    EXPECT_EQ(encode_gif_save(nullptr, nullptr), 5);
-    EXPECT_EQ(encode_gif_close(), 5);
+    {
+        MoGuardedOutput out(empty);
+        ASSERT_EQ(encode_gif_open(out.sink(), &(opt = {8, 8, 0, 0, nullptr})), 0);
+        auto other = makeBitmap(9, 8, kPhoto);
+        EXPECT_EQ(encode_gif_save(other.get(), nullptr), 4);
+        EXPECT_EQ(encode_gif_save(nullptr, nullptr), 5);
+        EXPECT_EQ(encode_gif_close(), 5);
+    }
     EXPECT_FALSE(exists(empty));
 
     // Opening again finishes the file still open; a long comment is cut to 255.
     const std::string first = path("first.gif"), second = path("second.gif");
     const std::string comment(300, 'c');
-    ASSERT_EQ(encode_gif_open(UnicodeString(first), &(opt = {8, 8, 0, 1, comment.c_str()})), 0);
+    MoGuardedOutput firstOut(first), secondOut(second);
+    ASSERT_EQ(encode_gif_open(firstOut.sink(), &(opt = {8, 8, 0, 1, comment.c_str()})), 0);
     ASSERT_EQ(encode_gif_save(bmp.get(), nullptr), 0);
-    ASSERT_EQ(encode_gif_open(UnicodeString(second), &(opt = {8, 8, 0, 0, nullptr})), 0);
+    ASSERT_EQ(encode_gif_open(secondOut.sink(), &(opt = {8, 8, 0, 0, nullptr})), 0);
     ASSERT_EQ(encode_gif_save(bmp.get(), nullptr), 0);
     ASSERT_EQ(encode_gif_close(), 0);
+    ASSERT_TRUE(firstOut.commit());
+    ASSERT_TRUE(secondOut.commit());
     const std::string info = pillowGifInfo(first);
     EXPECT_EQ(info.substr(0, 4 + 255), "1 0 " + std::string(255, 'c'));
     EXPECT_EQ(info.substr(info.size() - 5), "1000\n");
@@ -311,19 +341,33 @@ TEST_F(MoWriters, GifRefusesBadCallsAndLeavesNoBrokenFile)
 
 namespace {
 
-int writeApng(const std::string& file, const std::vector<const TBitmap*>& frames, bool optimize, bool alpha,
+// Into the sink: frames are saved, the writer closed.
+int writeApng(MoWriteSink& file, const std::vector<const TBitmap*>& frames, bool optimize, bool alpha,
               int frameCount = -1, std::vector<int> delays = {})
 {
     QDI_WRITE_APNG_OPTION opt{frameCount < 0 ? int(frames.size()) : frameCount, 0, std::uint8_t(optimize),
                               std::uint8_t(alpha)};
-    if (int r = encode_apng_open(UnicodeString(file), &opt))
+    if (int r = encode_apng_open(file, &opt))
         return r;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         QDI_WRITE_APNG_FRAME_OPTION fo{i < delays.size() ? delays[i] : 10};
-        if (int r = encode_apng_save(frames[i], &fo))
+        if (int r = encode_apng_save(frames[i], &fo)) {
+            encode_apng_close();
             return r;
+        }
     }
     return encode_apng_close();
+}
+
+// Into file through the write guard, named only when the writer succeeded.
+int writeApng(const std::string& file, const std::vector<const TBitmap*>& frames, bool optimize, bool alpha,
+              int frameCount = -1, std::vector<int> delays = {})
+{
+    MoGuardedOutput out(file);
+    if (!out)
+        return -1;
+    const int r = writeApng(out.sink(), frames, optimize, alpha, frameCount, delays);
+    return r != 0 ? r : out.commit() ? 0 : -1;
 }
 
 struct FrameControl {
@@ -437,26 +481,34 @@ TEST_F(MoWriters, ApngRefusesBadCallsAndLeavesNoBrokenFile)
     auto bmp = makeBitmap(4, 4, kPhoto);
     auto other = makeBitmap(5, 4, kPhoto);
     QDI_WRITE_APNG_OPTION opt{0, 0, 1, 1};
-    const std::string none = path("none.png");
-    EXPECT_EQ(encode_apng_open(UnicodeString(none), &opt), 4);
-    EXPECT_FALSE(exists(none));
-    EXPECT_EQ(encode_apng_open(UnicodeString(none), nullptr), 4);
+    MoMemorySink none;
+    EXPECT_EQ(encode_apng_open(none, &opt), 4);
+    EXPECT_EQ(encode_apng_open(none, nullptr), 4);
+    EXPECT_TRUE(none.bytes.empty());
     opt.frameCount = 2;
-    EXPECT_EQ(encode_apng_open(UnicodeString(path("no/dir.png")), &opt), 2);
+    MoMemorySink failed(true, 0);
+    failed.write("x", 1);
+    EXPECT_EQ(encode_apng_open(failed, &opt), 2);
 
     const std::string file = path("two.png");
-    ASSERT_EQ(encode_apng_open(UnicodeString(file), &opt), 0);
+    MoGuardedOutput out(file);
+    ASSERT_EQ(encode_apng_open(out.sink(), &opt), 0);
     EXPECT_EQ(encode_apng_save(nullptr, nullptr), 5);
     ASSERT_EQ(encode_apng_save(bmp.get(), nullptr), 0);
     EXPECT_EQ(encode_apng_save(other.get(), nullptr), 8);
     ASSERT_EQ(encode_apng_save(bmp.get(), nullptr), 0);
     ASSERT_EQ(encode_apng_close(), 0);
+    ASSERT_TRUE(out.commit());
     EXPECT_EQ(frameControls(qditest::readFile(file)).size(), 2u);
     EXPECT_EQ(frameControls(qditest::readFile(file))[0].delay, 100u);
 
+    // No frame saved: no image, for the caller to drop.
     const std::string empty = path("empty.png");
-    ASSERT_EQ(encode_apng_open(UnicodeString(empty), &opt), 0);
-    EXPECT_EQ(encode_apng_close(), 5);
+    {
+        MoGuardedOutput emptyOut(empty);
+        ASSERT_EQ(encode_apng_open(emptyOut.sink(), &opt), 0);
+        EXPECT_EQ(encode_apng_close(), 5);
+    }
     EXPECT_FALSE(exists(empty));
 }
 
@@ -491,6 +543,16 @@ TEST_F(MoWriters, ApngClosedBeforeItsLastFrameEndsAndAnnouncesTheFramesItHolds)
                                  &frames));
         EXPECT_EQ(frames, std::to_string(row.frames.size()) + "\n") << row.what;
     }
+
+    // Into a pipe the count announced cannot be mended: the file ends after
+    // its frames, and the close says it is not what it announced.
+    MoMemorySink pipe(false);
+    EXPECT_EQ(writeApng(pipe, {a.get(), b.get()}, true, true, 4), 8);
+    const Bytes png(pipe.bytes.begin(), pipe.bytes.end());
+    const std::string types = chunkTypes(png);
+    EXPECT_EQ(types.substr(types.size() - 5), "IEND ");
+    EXPECT_EQ(frameControls(png).size(), 2u);
+    EXPECT_EQ(u32be(pngChunks(png)[1].data, 0), 4u);
 }
 
 // ---- the writers' bytes ------------------------------------------------------------
@@ -600,15 +662,15 @@ TEST(MoFramePipeline, HandsFramesOnInTheirOrder)
 
 TEST_F(MoWriters, AviLayoutOfHeaderFramesAndIndex)
 {
-    const std::string file = path("empty.avi");
+    MoMemorySink file;
     AVIRecorder rec;
-    ASSERT_TRUE(rec.create(file.c_str(), 2, 2, 30));
-    Bytes open = qditest::readFile(file);
+    ASSERT_TRUE(rec.create(file, 2, 2, 30));
+    const Bytes open(file.bytes.begin(), file.bytes.end());
     ASSERT_EQ(open.size(), 2048u);
     EXPECT_EQ(u32le(open, 32), 16666u);
     EXPECT_EQ(u32le(open, 36), 16u * 60);
     ASSERT_TRUE(rec.close());
-    Bytes closed = qditest::readFile(file);
+    const Bytes closed(file.bytes.begin(), file.bytes.end());
     ASSERT_EQ(closed.size(), 2056u);
     EXPECT_EQ(u32le(closed, 4), 2048u);
     EXPECT_EQ(u32le(closed, 32), 33333u);
@@ -618,13 +680,15 @@ TEST_F(MoWriters, AviLayoutOfHeaderFramesAndIndex)
     EXPECT_EQ(std::string(closed.begin() + 2048, closed.begin() + 2052), "idx1");
 
     const std::string three = path("three.avi");
-    ASSERT_TRUE(rec.create(three.c_str(), 2, 2, 25));
+    MoGuardedOutput threeOut(three, AVIWriter::kSinkUse);
+    ASSERT_TRUE(rec.create(threeOut.sink(), 2, 2, 25));
     DIB32 frame;
     const std::uint32_t rgba[4] = {0x04030201u, 0x08070605u, 0x0C0B0A09u, 0x100F0E0Du};
     ASSERT_TRUE(frame.create(2, 2, rgba));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(rec.update(frame));
     ASSERT_TRUE(rec.close());
+    ASSERT_TRUE(threeOut.commit());
     const Bytes avi = qditest::readFile(three);
     ASSERT_EQ(avi.size(), 2056u + 3 * 40);
     EXPECT_EQ(std::string(avi.begin() + 2096, avi.begin() + 2100), "00db");
@@ -637,10 +701,15 @@ TEST_F(MoWriters, AviLayoutOfHeaderFramesAndIndex)
 TEST_F(MoWriters, AviRefusesWhatWouldBreakTheFile)
 {
     AVIRecorder rec;
-    EXPECT_FALSE(rec.create(path("zero.avi").c_str(), 4, 4, 0));
-    EXPECT_FALSE(rec.create(path("huge.avi").c_str(), 32768, 32768, 30)); // one frame is 4 GiB
-    EXPECT_FALSE(rec.create(path("no/such.avi").c_str(), 4, 4, 30));
-    ASSERT_TRUE(rec.create(path("small.avi").c_str(), 4, 4, 30));
+    MoMemorySink file;
+    EXPECT_FALSE(rec.create(file, 4, 4, 0));
+    EXPECT_FALSE(rec.create(file, 32768, 32768, 30)); // one frame is 4 GiB
+    // A sink that cannot go back, as a pipe's, takes nothing.
+    MoMemorySink pipe(false);
+    EXPECT_FALSE(rec.create(pipe, 4, 4, 30));
+    EXPECT_TRUE(pipe.bytes.empty());
+    EXPECT_TRUE(file.bytes.empty());
+    ASSERT_TRUE(rec.create(file, 4, 4, 30));
     DIB32 smaller, empty;
     ASSERT_TRUE(smaller.create(3, 4, nullptr));
     EXPECT_FALSE(rec.update(smaller));
@@ -657,8 +726,9 @@ TEST_F(MoWriters, AviRefusesTheFrameThatWouldPassTheSizeLimitAndStaysIndexed)
     const std::uint64_t limit = AVIRecorder::kHeaderSize + 8 + 3 * (8 + 64 + 16);
     AVIRecorder::setFileSizeLimit(limit);
     const std::string file = path("limit.avi");
+    MoGuardedOutput out(file, AVIWriter::kSinkUse);
     AVIRecorder rec;
-    ASSERT_TRUE(rec.create(file.c_str(), 4, 4, 30));
+    ASSERT_TRUE(rec.create(out.sink(), 4, 4, 30));
     DIB32 frame;
     ASSERT_TRUE(frame.create(4, 4, nullptr));
     for (int i = 0; i < 3; ++i) {
@@ -668,6 +738,7 @@ TEST_F(MoWriters, AviRefusesTheFrameThatWouldPassTheSizeLimitAndStaysIndexed)
     EXPECT_TRUE(rec.isFull());
     EXPECT_FALSE(rec.update(frame));
     ASSERT_TRUE(rec.close());
+    ASSERT_TRUE(out.commit());
     AVIRecorder::setFileSizeLimit(~0ull);
     EXPECT_EQ(AVIRecorder::fileSizeLimit(), 0xFFFFFFFFull);
     EXPECT_LE(qditest::readFile(file).size(), limit);
@@ -681,8 +752,9 @@ TEST_F(MoWriters, AviRefusesTheFrameThatWouldPassTheSizeLimitAndStaysIndexed)
 TEST_F(MoWriters, AviIsAcceptedAndDecodedByFfmpeg)
 {
     const std::string file = path("movie.avi");
+    MoGuardedOutput out(file, AVIWriter::kSinkUse);
     AVIRecorder rec;
-    ASSERT_TRUE(rec.create(file.c_str(), 64, 64, 30));
+    ASSERT_TRUE(rec.create(out.sink(), 64, 64, 30));
     Bytes all;
     for (int i = 0; i < 10; ++i) {
         std::vector<std::uint32_t> px(64 * 64);
@@ -697,6 +769,7 @@ TEST_F(MoWriters, AviIsAcceptedAndDecodedByFfmpeg)
         ASSERT_TRUE(rec.update(frame));
     }
     ASSERT_TRUE(rec.close());
+    ASSERT_TRUE(out.commit());
     std::string probe;
     ASSERT_TRUE(qditest::run({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
                               "-show_entries", "stream=width,height,nb_read_frames,r_frame_rate", "-of", "csv=p=0",
