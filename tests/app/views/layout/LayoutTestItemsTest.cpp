@@ -5,8 +5,6 @@
 // only: the variable is set as it starts, before the first form paints.
 
 #include "app/foundation/MoGLContextLock.h"
-#include "app/gl/MoGLTask.h"
-#include "app/gl/MoGLViewManager.h"
 #include "app/shell/MoGLImageHost.h"
 #include "app/views/layout/TLayoutFloating.h"
 #include "platform/ui/Forms.h"
@@ -95,12 +93,7 @@ protected:
         select({part}, part);
     }
     void TearDown() override {
-        if (gGLViewManager) {
-            inPass([this] { core.destroy(); });
-            gGLViewManager->Destroy();
-            delete MoGLTaskRunner::myInst;
-            MoGLTaskRunner::myInst = nullptr;
-        }
+        destroyView();
         panel->Free();
         MoGetControllerHosts().mainWindow = nullptr;
     }
