@@ -1,4 +1,5 @@
-# Everything a developer or CI needs, from a fresh Debian 12 machine.
+# Everything a developer or CI needs, from a fresh Debian 12 machine (there,
+# ./make first: it installs make with the rest and runs it).
 #   make run    install missing packages, build, start Motiloom
 #   make test   install missing packages, build, run every test but the
 #               check that each source compiles alone (test-asan runs it)

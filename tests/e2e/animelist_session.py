@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, add_document_copy, copy_scene, session_main, wait_until
 
 CELL_MAP = "scene.moce - (scene.png)"   # the cell map's row of the Project pane
 TOGGLE = "@ListModeToggle"
@@ -80,19 +80,6 @@ def instance_parts(pack):
             if refs and refs.group(2)]
 
 
-def add_stage_pack(project):
-    """A second pack, stage.moae: the scene's pack under another name."""
-    folder = os.path.join(os.path.dirname(project), "anime")
-    with open(os.path.join(folder, "scene.moae"), encoding="utf-8") as f:
-        text = f.read()
-    with open(os.path.join(folder, "stage.moae"), "w", encoding="utf-8") as f:
-        f.write(text.replace("<name>scene</name>", "<name>stage</name>", 1))
-    with open(project, encoding="utf-8") as f:
-        text = f.read()
-    with open(project, "w", encoding="utf-8") as f:
-        f.write(text.replace("<value>scene.moae</value>", "<value>scene.moae</value>\n\t\t<value>stage.moae</value>"))
-
-
 def shows_source(s, text):
     """The Attribute pane's Instance row names the animation, and its
     warning of a source not found is not shown."""
@@ -110,13 +97,11 @@ def drag_row(s, panes, name, onto):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("animelist", args.program, args.source, args.artifacts) as s:
         # One pack: the Anime List shows its own animation (its setup
         # animation has no picture).
         os.makedirs(os.path.join(s.work, "one"))
-        project = copy_project(os.path.join(data, "playback", "scene"), os.path.join(s.work, "one"),
-                               ("scene.moae", "Turn"))
+        project = copy_scene(s, os.path.join(s.work, "one")).project
         panes = s.open_maximised(project)
         panes.select_source_item(CELL_MAP)
         s.wait_layout("the Cell List to list the cells", lambda layout: len(panes.cell_rows()) == 2)
@@ -125,10 +110,10 @@ def run(args):
 
         # Two packs: both packs' animations.
         os.makedirs(os.path.join(s.work, "two"))
-        project = copy_project(os.path.join(data, "playback", "scene"), os.path.join(s.work, "two"),
-                               ("scene.moae", "Turn"))
-        add_stage_pack(project)
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s, os.path.join(s.work, "two"))
+        project, pack = scene.project, scene.pack
+        # A second pack, stage.moae: the scene's pack under another name.
+        add_document_copy(project, pack, "stage")
         panes = s.open_maximised(project)
         panes.select_source_item(CELL_MAP)
         s.wait_layout("the Cell List to list the cells", lambda layout: len(panes.cell_rows()) == 2)

@@ -35,9 +35,9 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, attribute_button, canvas_rect, choose_in_popup, copy_project,
-                          dump, give_effect_a_cell, pack_parts, part_keys, reference_grid_cells, selector_pack_box,
-                          session_main, wait_until)
+from motiloom_e2e import (E2EError, Layout, Rect, Session, add_document_copy, attribute_button, canvas_rect,
+                          choose_in_popup, copy_scene, dump, give_effect_a_cell, pack_parts, part_keys,
+                          reference_grid_cells, selector_pack_box, session_main, wait_until)
 
 SCALER = "^Scale Animation Length$"
 CHANGER = "^Change Referenced Cellmap$"
@@ -59,27 +59,19 @@ def frame_count(lines, anime):
     raise E2EError("the pack holds no animation %s" % anime)
 
 
-def add_second_pack(project, pack):
+def add_second_pack(scene):
     """Copies of the pack and the cell map named "other" (an instance part
     of scene may show the other pack's animations; scene's keys may be
     moved to the other map); the effect feature on, for the hero fixture's
     effect spark."""
-    with open(pack, encoding="utf-8") as f:
+    add_document_copy(scene.project, scene.pack, "other")
+    add_document_copy(scene.project, scene.cell_map, "other")
+    with open(scene.project, encoding="utf-8") as f:
         text = f.read()
-    with open(os.path.join(os.path.dirname(pack), "other.moae"), "w", encoding="utf-8") as f:
-        f.write(text.replace("<name>scene</name>", "<name>other</name>", 1))
-    cellmaps = os.path.join(os.path.dirname(project), "cellmaps")
-    with open(os.path.join(cellmaps, "scene.moce"), encoding="utf-8") as f:
-        text = f.read()
-    with open(os.path.join(cellmaps, "other.moce"), "w", encoding="utf-8") as f:
-        f.write(text.replace("<name>scene</name>", "<name>other</name>", 1))
-    with open(project, encoding="utf-8") as f:
-        text = f.read()
-    with open(project, "w", encoding="utf-8") as f:
-        f.write(text.replace("<value>scene.moae</value>", "<value>scene.moae</value>\n\t\t<value>other.moae</value>")
-                .replace("<value>scene.moce</value>", "<value>scene.moce</value>\n\t\t<value>other.moce</value>")
-                .replace("<effectFileNames />", "<effectFileNames>\n\t\t<value>spark.moee</value>\n\t</effectFileNames>")
-                .replace("</settings>", "\t<availableFeatures><value>effect</value></availableFeatures>\n\t</settings>"))
+    effects = "<effectFileNames>\n\t\t<value>spark.moee</value>\n\t</effectFileNames>"
+    features = "\t<availableFeatures><value>effect</value></availableFeatures>\n\t</settings>"
+    with open(scene.project, "w", encoding="utf-8") as f:
+        f.write(text.replace("<effectFileNames />", effects).replace("</settings>", features))
 
 
 def add_spark(data, effects):
@@ -114,10 +106,10 @@ def labs_item(s, item, pattern):
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("batch", args.program, args.source, args.artifacts, screen=(2560, 1400)) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
-        add_second_pack(project, pack)
-        add_spark(data, os.path.join(os.path.dirname(project), "effects"))
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
+        add_second_pack(scene)
+        add_spark(data, os.path.join(scene.folder, "effects"))
         panes = s.open_maximised(project)
         s.shot("opened")
         s.save_all()

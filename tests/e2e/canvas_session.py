@@ -12,7 +12,7 @@ import sys
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Session, check_canvas, compare_canvas, copy_project, grid_off,
+from motiloom_e2e import (E2EError, Session, check_canvas, compare_canvas, copy_project, copy_scene, grid_off,
                           many_parts_project, session_main, wait_until, Rect)
 
 def check_not_frame(screen, view, reference, own, step):
@@ -39,7 +39,7 @@ def run(args):
         s.quit()
 
         fixtures = [
-            (copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn")), "Turn", 5),
+            (copy_scene(s).project, "Turn", 5),
             (copy_project(os.path.join(data, "playback", "pivots"), s.work, ("pivots.moae", "Low")), "Low", None),
             (copy_project(os.path.join(data, "project", "hero"), s.work, ("hero.moae", "Setup")), "hero/Setup", None),
         ]

@@ -14,7 +14,7 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_scene, dump, session_main, wait_until
 
 def open_menu(s, point, step):
     """A right click at the point; the menu that opens there, drawn."""
@@ -51,10 +51,9 @@ def parts_shown(lines):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("canvasmenu", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         if set(parts_shown(dump(args.motool, pack)).values()) != {"1"}:
             raise E2EError("the fixture has hidden parts already")
         panes = s.open_maximised(project)

@@ -11,7 +11,7 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Rect, Session, copy_scene, session_main, wait_until
 
 CELL_MAP = "scene.moce - (scene.png)"   # the cell map's row of the Project pane
 EDITOR = "^Edit Cell$"
@@ -58,10 +58,9 @@ def rename_by_keys(s, panes, name, way):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("celllist", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        cellmap = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
+        scene = copy_scene(s)
+        project, cellmap = scene.project, scene.cell_map
         panes = s.open_maximised(project)
         view = panes.cell_map_view
 

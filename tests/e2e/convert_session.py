@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Panes, Session, check_canvas, choose_in_popup, copy_project, dump,
+from motiloom_e2e import (E2EError, Layout, Panes, Session, check_canvas, choose_in_popup, copy_scene, dump,
                           grid_off, part_keys, session_main, wait_until)
 
 MESSAGES = "^(Warning|Information|Error)$"
@@ -107,15 +107,14 @@ def from_the_menu(s):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("convert", args.program, args.source, args.artifacts) as s:
         s.motool = args.motool
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         # What the canvas must still show: the project as it was.
         unconverted = os.path.join(s.work, "unconverted")
         shutil.copytree(os.path.dirname(project), unconverted)
         unconverted = os.path.join(unconverted, os.path.basename(project))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
         before = part_keys(dump(args.motool, pack), "Setup", "mirror")
         if "FLPH" not in before or "LSCX" in before:
             raise E2EError("the fixture's mirror keys %r" % before)

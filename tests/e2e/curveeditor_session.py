@@ -18,7 +18,8 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, dump, part_keys, session_main, wait_until
+from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, copy_scene, dump, part_keys, session_main,
+                          wait_until)
 
 GRAPH = "CurveEditorForm.Image1"
 EDITOR = "^Curve Editor"
@@ -65,8 +66,8 @@ def key_types(lines, anime, part, tag):
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("curveeditor", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         panes = s.open_maximised(project)
         s.click(*panes.ruler_point(4))
         wait_until("the ruler at frame 4", lambda: panes.ruler_frame() == 4, 10)

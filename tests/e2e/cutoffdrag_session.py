@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, part_keys, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_scene, dump, part_keys, session_main, wait_until
 
 VALUE = "AttributeListBox/POSX/Value"
 SCALE = "AttributeListBox/SCLX/Value"
@@ -104,10 +104,9 @@ def right_press_cuts_off(s, panes):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("cutoffdrag", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         panes = s.open_maximised(project)
         panes.select_timeline_part("turn")
         start = s.number_when(VALUE, lambda v: True)

@@ -14,7 +14,7 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Rect, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Rect, Session, copy_project, copy_scene, session_main, wait_until
 
 CELL_MAP = "scene.moce - (scene.png)"   # the cell map's row of the Project pane
 SETUP = "@LoToggleSetupMode"
@@ -84,9 +84,8 @@ def click_changes(session, rect, points, what):
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("drag", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
-        cellmap = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
+        scene = copy_scene(s)
+        project, pack, cellmap = scene.project, scene.pack, scene.cell_map
         original = parts_of(pack)
         panes = s.open_maximised(project)
         # The cell map's row of the Project pane lists its cells.

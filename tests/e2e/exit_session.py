@@ -9,14 +9,13 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Session, check_no_harm, check_no_signal, copy_project, documents, session_main
+from motiloom_e2e import E2EError, Session, check_no_harm, check_no_signal, copy_scene, documents, session_main
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("exit", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        folder = os.path.dirname(project)
+        scene = copy_scene(s)
+        project, folder = scene.project, scene.folder
         before = documents(folder)
         errors = os.path.join(s.work, "stderr.txt")
         with open(errors, "wb") as stderr:

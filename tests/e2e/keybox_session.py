@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, part_keys, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_scene, dump, part_keys, session_main, wait_until
 
 GRAPH = "CurveEditorForm.Image1"
 USER_ROW = "AttributeListBox/USER"
@@ -42,10 +42,9 @@ def reveal_user_key(s, panes):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("keybox", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         before = part_keys(dump(args.motool, pack), "Turn", "turn")
         if "USER" in before or sorted(before.get("ROTZ", {})) != [0, 10]:
             raise E2EError("the fixture's turn has the keys %r" % before)

@@ -29,7 +29,7 @@ import tempfile
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Session, attribute_button, copy_project, dump, part_keys,
+from motiloom_e2e import (E2EError, Layout, Session, attribute_button, copy_scene, dump, part_keys,
                           render_reference, selector_pack_box, session_main, use_custom_player, wait_until)
 
 EDITOR = "^Edit color blend$"
@@ -121,10 +121,9 @@ def pick(s, box, text):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("keys", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         older_project(project, pack)
         # The opening offers the conversion of the deprecated keys: Later (its
         # close box) keeps them.

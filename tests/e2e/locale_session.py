@@ -14,7 +14,7 @@ import time
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Panes, Rect, Session, check_canvas, copy_project, grid_off, session_main,
+from motiloom_e2e import (E2EError, Panes, Rect, Session, check_canvas, copy_scene, grid_off, session_main,
                           wait_until)
 
 LOCALES = ("de_DE.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8")
@@ -48,7 +48,6 @@ def dismiss_others(session, settle=3.0):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("locale", args.program, args.source, args.artifacts) as s:
         s.motool = args.motool
         menus = {}
@@ -61,7 +60,7 @@ def run(args):
             s.grid_hidden = False
             folder = os.path.join(s.work, name)
             os.makedirs(folder)
-            project = copy_project(os.path.join(data, "playback", "scene"), folder, ("scene.moae", "Turn"))
+            project = copy_scene(s, folder).project
             s.start(project, env=s.env(LC_ALL=locale))
             dismiss_others(s)
             s.maximise(s.main)

@@ -9,7 +9,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, offer_meshes, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_scene, dump, offer_meshes, session_main, wait_until
 
 EDITOR = "^Mesh Editor$"
 CELL = 32                # the cell "quad": 32 x 32 pixels at the image's top-left
@@ -65,11 +65,10 @@ def grid_drawn(image, canvas, zoom):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("mesheditor", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Setup"))
+        scene = copy_scene(s, anime="Setup")
+        project, cellmap = scene.project, scene.cell_map
         offer_meshes(project)
-        cellmap = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
         panes = s.open_maximised(project)
         panes.select_source_item("scene.moce - (scene.png)")
         wait_until("the Cell List's rows", lambda: [r["name"] for r in panes.cell_rows()] == ["quad", "disc"], 10)

@@ -21,8 +21,8 @@ import time
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Rect, Session, copy_project, reference_grid_cells, selector_pack_box,
-                          session_main, wait_until)
+from motiloom_e2e import (E2EError, Layout, Rect, Session, add_document_copy, copy_project, copy_scene,
+                          reference_grid_cells, selector_pack_box, session_main, wait_until)
 
 CHANGER = "^Change Referenced Cellmap$"
 CHANGER_SELECTED = "^Change Referenced Cellmap on selected region$"
@@ -172,25 +172,14 @@ def other_map(cells):
     return next(c["name"] for c in cells[3::2] if c["name"] != cells[1]["name"])
 
 
-def with_second_cell_map(project):
-    """A second cell map of the scene's image, "other": the changer's
-    drop-downs then offer two destinations."""
-    folder = os.path.join(os.path.dirname(project), "cellmaps")
-    with open(os.path.join(folder, "scene.moce"), encoding="utf-8") as f:
-        text = f.read().replace("<name>scene</name>", "<name>other</name>", 1)
-    with open(os.path.join(folder, "other.moce"), "w", encoding="utf-8") as f:
-        f.write(text)
-    with open(project, encoding="utf-8") as f:
-        text = f.read().replace("<value>scene.moce</value>", "<value>scene.moce</value><value>other.moce</value>", 1)
-    with open(project, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def run(args):
     data = os.path.join(args.source, "tests", "data")
     with Session("modals", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        with_second_cell_map(project)
+        scene = copy_scene(s)
+        project = scene.project
+        # A second cell map of the scene's image, "other": the changer's
+        # drop-downs then offer two destinations.
+        add_document_copy(project, scene.cell_map, "other")
         panes = s.open_maximised(project, reports=lambda: escape_reports(s))
 
         # The timeline chart's right-click menu on a key: Change Cell Map

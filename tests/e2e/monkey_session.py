@@ -62,7 +62,7 @@ from PIL import ImageChops
 from Xlib import X, display as xdisplay, error as xerror
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import TITLE, E2EError, Rect, Session, copy_project, documents, session_main, wait_until
+from motiloom_e2e import TITLE, E2EError, Rect, Session, copy_project, copy_scene, documents, session_main, wait_until
 
 SEED = 64
 SCENARIOS = ("project", "playback", "nothing")
@@ -375,8 +375,7 @@ class Monkey:
         if scenario == "project":
             project = copy_project(os.path.join(self.args.source, "tests", "data", "project", "hero"), folder)
         else:
-            project = copy_project(os.path.join(self.args.source, "tests", "data", "playback", "scene"), folder,
-                                   ("scene.moae", "Turn"))
+            project = copy_scene(self.s, folder).project
         self.originals.update((os.path.join(folder, name), hashlib.sha1(data).hexdigest())
                               for name, data in documents(folder).items())
         return [project]

@@ -24,6 +24,7 @@ document), never a bare sleep: each wait polls until its condition holds
 or its time runs out.
 """
 
+import collections
 import json
 import os
 import re
@@ -1998,6 +1999,43 @@ def copy_project(source_dir, into, last_anime=None):
         with open(project, "w", encoding="utf-8") as f:
             f.write(with_last_anime(text, last_anime))
     return project
+
+
+# A copy of the playback fixture "scene": its project file, its folder, its
+# animation pack and its cell map.
+SceneCopy = collections.namedtuple("SceneCopy", "project folder pack cell_map")
+
+
+def copy_scene(session, into=None, anime="Turn"):
+    """The playback fixture scene (three parts of one cell map turning over
+    frames 0 to 10) copied into `into` (the session's work folder), opening
+    at its animation `anime`: a SceneCopy."""
+    project = copy_project(os.path.join(session.source_dir, "tests", "data", "playback", "scene"),
+                           into or session.work, ("scene.moae", anime))
+    folder = os.path.dirname(project)
+    return SceneCopy(project, folder, os.path.join(folder, "anime", "scene.moae"),
+                     os.path.join(folder, "cellmaps", "scene.moce"))
+
+
+def add_document_copy(project, document, name):
+    """A copy of the project's document (an animation pack, a cell map: a
+    path) beside it under the name `name`, inside and in its file name,
+    listed in the project after the document; the copy's path."""
+    folder, file_name = os.path.split(document)
+    stem, extension = os.path.splitext(file_name)
+    copy = os.path.join(folder, name + extension)
+    with open(document, encoding="utf-8") as f:
+        text = f.read()
+    with open(copy, "w", encoding="utf-8") as f:
+        f.write(text.replace("<name>%s</name>" % stem, "<name>%s</name>" % name, 1))
+    listed = "<value>%s</value>" % file_name
+    with open(project, encoding="utf-8") as f:
+        text = f.read()
+    if listed not in text:
+        raise E2EError("the project %s does not list %s" % (project, file_name))
+    with open(project, "w", encoding="utf-8") as f:
+        f.write(text.replace(listed, "%s\n\t\t<value>%s</value>" % (listed, name + extension), 1))
+    return copy
 
 
 def with_last_anime(text, last_anime):

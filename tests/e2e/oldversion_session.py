@@ -16,7 +16,7 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Session, copy_project, documents, dump, fake_opener, part_keys,
+from motiloom_e2e import (E2EError, Layout, Session, copy_scene, documents, dump, fake_opener, part_keys,
                           session_main, wait_until)
 
 EXPORTER = "^Export to the specific version$"
@@ -106,10 +106,9 @@ def expect_written_for(output, versions, label):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("oldversion", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        folder = os.path.dirname(project)
+        scene = copy_scene(s)
+        project, folder = scene.project, scene.folder
         opened = fake_opener(s.work)
         output = os.path.join(s.work, "for58")
         os.makedirs(output)

@@ -12,17 +12,16 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, part_keys, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_scene, dump, part_keys, session_main, wait_until
 
 VALUE = "AttributeListBox/POSX/Value"
 OPERAND = "AttributeListBox/POSX/Operand"
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("operanddrag", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         panes = s.open_maximised(project)
         panes.select_timeline_part("turn")
         s.wait_layout("the X Position row's value", lambda layout: layout.find(VALUE))

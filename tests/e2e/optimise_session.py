@@ -16,7 +16,7 @@ import sys
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Session, check_canvas, copy_project, documents, dump, grid_off,
+from motiloom_e2e import (E2EError, Layout, Session, check_canvas, copy_scene, documents, dump, grid_off,
                           part_keys, session_main, wait_until)
 
 TITLE = "^Optimize Cell Map$"
@@ -39,11 +39,10 @@ def listed(lines, element):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("optimise", args.program, args.source, args.artifacts) as s:
         s.motool = args.motool
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        folder = os.path.dirname(project)
+        scene = copy_scene(s)
+        project, folder = scene.project, scene.folder
         output = os.path.join(s.work, "optimized", "scene", "scene.mopj")
         before = documents(folder)
         s.open_maximised(project)

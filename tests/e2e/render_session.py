@@ -28,7 +28,7 @@ import time
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Session, copy_project, fake_opener, render_reference, session_main,
+from motiloom_e2e import (E2EError, Layout, Session, copy_scene, fake_opener, render_reference, session_main,
                           wait_until)
 
 # The dialog's controls: the output folder, Animated GIF, PNG sequence,
@@ -40,9 +40,8 @@ BACKGROUND = (96, 96, 96)   # the rendering background of a new project
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("render", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        project = copy_scene(s).project
         opened = fake_opener(s.work)
         output = os.path.join(s.work, "renders")
         s.open_maximised(project)

@@ -28,7 +28,8 @@ from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import (E2EError, Layout, Session, attribute_button, canvas_background, compare_canvas,
-                          copy_project, offer_meshes, render_reference, session_main, use_custom_player, wait_until)
+                          copy_project, copy_scene, offer_meshes, render_reference, session_main, use_custom_player,
+                          wait_until)
 
 
 
@@ -156,8 +157,7 @@ def preview_matches_render(s, args, project, window, what):
 
 
 def scene_windows(s, args):
-    data = os.path.join(args.source, "tests", "data")
-    project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+    project = copy_scene(s).project
     use_custom_player(project)
     offer_meshes(project)
     panes = s.open_maximised(project)

@@ -19,7 +19,7 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Rect, Session, copy_project, session_main
+from motiloom_e2e import E2EError, Layout, Rect, Session, copy_scene, session_main
 
 ORGANIZER, SELECTOR, EDITOR = "^Organize Cell Tags$", "^Select Cell Tag$", "^Edit Cell Tag$"
 USAGE, USAGE_ITEM = "^About Sending Usage Statistics$", "About Sending Usage Statistics..."
@@ -41,10 +41,9 @@ def return_on(s, button, dialog, shot):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("returnkey", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        cell_map = os.path.join(os.path.dirname(project), "cellmaps", "scene.moce")
+        scene = copy_scene(s)
+        project, cell_map = scene.project, scene.cell_map
         options = os.path.join(s.home, "Documents", "Motiloom", "MoOption_v6.moop")
         panes = s.open_maximised(project)
         # The part's cell shows its cell map in the Cell List, whose tag bar

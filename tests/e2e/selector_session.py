@@ -10,7 +10,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_scene, session_main, wait_until
 
 SELECTOR = "^Select reference cell$"
 
@@ -41,10 +41,9 @@ def cell_keys(pack, anime, part):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("selector", args.program, args.source, args.artifacts, screen=(1280, 800)) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         panes = s.open_maximised(project)
 
         def to_main_window():

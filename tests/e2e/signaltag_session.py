@@ -21,7 +21,7 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, choose_in_popup, Layout, Rect, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, choose_in_popup, Layout, Rect, Session, copy_scene, session_main, wait_until
 from projectsettings_session import TITLE as PROJECT_SETTINGS, open_dialog
 
 SIGNALS_ITEM = "Signals [β]"
@@ -67,12 +67,9 @@ def sign_commands(pack):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("signaltag", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        folder = os.path.dirname(project)
-        pack = os.path.join(folder, "anime", "scene.moae")
-        cell_map = os.path.join(folder, "cellmaps", "scene.moce")
+        scene = copy_scene(s)
+        project, pack, cell_map = scene.project, scene.pack, scene.cell_map
         settings = os.path.join(s.home, "Documents", "Motiloom")
         os.makedirs(settings, exist_ok=True)
         with open(os.path.join(settings, "default.mo-signalsettings"), "w", encoding="utf-8") as f:

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main
+from motiloom_e2e import E2EError, Layout, Session, copy_scene, session_main
 
 CELL_MAP = "scene.moce - (scene.png)"
 RENAME_BOX = "InputPopBoxDlg"
@@ -78,9 +78,8 @@ def selected_twice(s, panes, row, step):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("slowclick", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        project = copy_scene(s).project
         for opening in ("opened", "reopened"):
             panes = s.open_maximised(project, notices=opening == "opened")
             if panes.selected_source_items() != ["Turn"]:

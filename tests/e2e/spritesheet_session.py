@@ -18,7 +18,7 @@ import sys
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, dump, fake_opener, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_scene, dump, fake_opener, session_main, wait_until
 
 TITLE = "^Make Sprite Sheet$"
 NAME = "sheet_scene_scene_Turn"
@@ -42,10 +42,9 @@ def step_size(s, control, key, text):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("spritesheet", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         opened = fake_opener(s.work)
         output = os.path.join(s.work, "sheets")
         s.open_maximised(project)

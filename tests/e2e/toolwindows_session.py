@@ -9,18 +9,17 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Rect, Session, canvas_background, compare_canvas, copy_project, dump,
+from motiloom_e2e import (E2EError, Rect, Session, canvas_background, compare_canvas, copy_scene, dump,
                           part_keys, render_reference, session_main, wait_until)
 
 USER_DATA, PREVIEW = "^User Data$", "^Preview$"
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("toolwindows", args.program, args.source, args.artifacts) as s:
         s.motool = args.motool
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         panes = s.open_maximised(project)
         panes.select_timeline_part("turn")
         s.shot("opened")

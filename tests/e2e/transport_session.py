@@ -12,7 +12,7 @@ import sys
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Session, canvas_background, compare_canvas, copy_project, render_reference,
+from motiloom_e2e import (E2EError, Session, canvas_background, compare_canvas, copy_scene, render_reference,
                           session_main, wait_until, Rect)
 
 FRAMES = 45
@@ -32,10 +32,9 @@ def shaded(session, panes, frame):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("transport", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         with open(pack, encoding="utf-8") as f:
             text = f.read()
         with open(pack, "w", encoding="utf-8") as f:

@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Layout, Session, copy_project, documents, dump, pack_parts, session_main,
+from motiloom_e2e import (E2EError, Layout, Session, copy_scene, documents, dump, pack_parts, session_main,
                           wait_until)
 
 SETUP_BUTTON = "@LoToggleSetupMode"
@@ -52,10 +52,9 @@ def quit_and_wait_for_the_sender(s):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("usage", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        folder = os.path.dirname(project)
+        scene = copy_scene(s)
+        project, folder = scene.project, scene.folder
         before = documents(folder)
         parts = pack_parts(dump(args.motool, os.path.join(folder, "anime", "scene.moae")))
         logs = os.path.join(s.home, "Documents", "Quendrith", "qdlog")

@@ -15,7 +15,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Session, attribute_button, copy_project, dump, part_keys, session_main,
+from motiloom_e2e import (E2EError, Session, attribute_button, copy_scene, dump, part_keys, session_main,
                           use_custom_player)
 
 EDITOR = "MoVertexAnimeEditor"
@@ -95,12 +95,11 @@ def decimal_offsets(project):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("vertexoffset", args.program, args.source, args.artifacts) as s:
         s.motool = args.motool
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         use_custom_player(project)
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
 
         # Whole offsets.
         panes = s.open_maximised(project)

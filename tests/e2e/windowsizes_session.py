@@ -15,7 +15,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import (E2EError, Panes, Rect, Session, attribute_button, copy_project, session_main,
+from motiloom_e2e import (E2EError, Panes, Rect, Session, attribute_button, copy_scene, session_main,
                           wait_until)
 
 SETTINGS = "^Project Settings$"
@@ -120,9 +120,8 @@ def expect(what, got, want):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("windowsizes", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        project = copy_scene(s).project
         opening = 0
 
         def settings_at(r, want, step):

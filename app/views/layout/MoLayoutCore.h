@@ -27,11 +27,13 @@
 #include "app/views/layout/MoLayoutCamera.h"
 #include "app/views/layout/MoLayoutOperation.h"
 #include "app/views/layout/MoManualWeightCommands.h"
+#include "platform/ui/MoTestLayout.h"
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,17 @@ public:
     // The drag (dx, -dy) in the start matrix's own axes.
     MoVector2 getTranslateOffset(float dx, float dy);
 
+    // ---- what the scripted user sessions read (platform/ui/MoTestLayout.h) ----
+    // Where the canvas took the pointer last and, with a selection, the
+    // current part's edit handles as the last hover found them (corners 0
+    // to 3, then the middles of the edges after each), in view pixels. Taken
+    // under the GL lock where they change (the input handlers, each frame
+    // drawn) and read under a lock of their own: the layout writer asks on
+    // the user-interface thread, which must not wait for a render pass that
+    // holds the GL lock. Nothing is taken while the layout is not written.
+    void publishTestItems();
+    std::vector<MoTestItem> testItems() const;
+
     // ---- transform editing ----
     void beginPartEdit(MoPart* p, int operation);
     // A pointer drag's update: with several selected parts the first top
@@ -375,6 +388,9 @@ public:
     std::atomic<bool> redrawRequested{false};
 
 private:
+    mutable std::mutex testItemsMutex;
+    std::vector<MoTestItem> publishedTestItems;
+
     // The steps of a press; each true when it took the press.
     bool rulerTakesPress(MouseEvent button, float x, float y, const MoVector2& p);
     // Vertex presses in deform editing and in weight editing.

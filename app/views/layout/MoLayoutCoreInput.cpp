@@ -20,6 +20,7 @@
 #include "app/views/layout/LayoutCore.h"
 #include "app/views/layout/MoLayoutToolBar.h"
 #include "app/views/layout/MoPartEditValues.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <cmath>
 
@@ -495,4 +496,23 @@ void MoLayoutCore::ChangeKeyControlMode(int mode) {
         keyOperationActive = true;
     }
     updateView();
+}
+
+void MoLayoutCore::publishTestItems() {
+    if (!MoTestLayoutOn()) return;
+    const MoVector2 p = pointerPos;
+    std::vector<MoTestItem> items{{u"pointer", TRectF(p.x, p.y, p.x + 1, p.y + 1), false}};
+    if (!partsSelecter.selectedParts.empty()) {
+        for (int i = 0; i < 8; ++i) {
+            const MoVector2 at = camera.toScreenPos(handlePoints[i].x, handlePoints[i].y);
+            items.push_back({u"handle " + IntToStr(i), TRectF(at.x, at.y, at.x + 1, at.y + 1), false});
+        }
+    }
+    std::lock_guard<std::mutex> lock(testItemsMutex);
+    publishedTestItems = std::move(items);
+}
+
+std::vector<MoTestItem> MoLayoutCore::testItems() const {
+    std::lock_guard<std::mutex> lock(testItemsMutex);
+    return publishedTestItems;
 }

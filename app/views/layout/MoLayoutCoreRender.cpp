@@ -51,6 +51,8 @@ void MoLayoutCore::renderFrame() {
     player->SetCameraStatus(zoom, centre.x, centre.y);
     player->draw(true);
     drawFront();
+    // The camera takes the view's size above: the handles where this frame shows them.
+    publishTestItems();
 }
 
 void MoLayoutCore::setupProjection() {

@@ -84,20 +84,10 @@ void TLayoutFloating::FormCreate(TObject*) {
     OpenGLDrawer->SetCanFocus(true);
     OpenGLDrawer->OnKeyDown = TKeyEvent(this, &TLayoutFloating::OpenGLDrawerKeyDown);
     OpenGLDrawer->OnKeyUp = TKeyEvent(this, &TLayoutFloating::OpenGLDrawerKeyUp);
-    // Where the canvas took the pointer last, and the current part's edit
-    // handles as that hover found them (corners 0 to 3, then the middles of
-    // the edges after each), for the scripted user sessions.
-    MoSetTestItems(OpenGLDrawer, [this] {
-        MoGLContextLock lock;
-        const MoVector2 p = core->pointerPos;
-        std::vector<MoTestItem> items{{u"pointer", TRectF(p.x, p.y, p.x + 1, p.y + 1), false}};
-        if (core->partsSelecter.selectedParts.empty()) return items;
-        for (int i = 0; i < 8; ++i) {
-            const MoVector2 at = core->camera.toScreenPos(core->handlePoints[i].x, core->handlePoints[i].y);
-            items.push_back({u"handle " + IntToStr(i), TRectF(at.x, at.y, at.x + 1, at.y + 1), false});
-        }
-        return items;
-    });
+    // What the canvas shows the scripted user sessions (the pointer, the
+    // edit handles), as the core last published it: a write of the layout
+    // never waits for a render pass.
+    MoSetTestItems(OpenGLDrawer, [this] { return core ? core->testItems() : std::vector<MoTestItem>{}; });
     if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
 }
 

@@ -188,6 +188,8 @@ public:
 private:
     void hideToolPopup();
     void focusDrawer();
+    // After the core took a press, move or release.
+    void pointerTaken();
 };
 
 // Set from the construction of the one panel to its destruction.

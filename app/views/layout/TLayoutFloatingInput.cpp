@@ -89,6 +89,14 @@ void TLayoutFloating::UpdateCursor() {
     core->cursorRequested = false;
 }
 
+// The cursor the core asked for, and what the sessions read of the pointer
+// the core took.
+void TLayoutFloating::pointerTaken() {
+    UpdateCursor();
+    core->publishTestItems();
+    MoTestLayoutChanged();
+}
+
 void TLayoutFloating::OpenGLDrawerMouseDown(TObject*, TMouseButton button, TShiftState shift, float x, float y) {
     MoGLContextLock lock;
     gIsMouseDragging = true;
@@ -113,8 +121,7 @@ void TLayoutFloating::OpenGLDrawerMouseDown(TObject*, TMouseButton button, TShif
     if (MoTimelineHost* timeline = MoGetControllerHosts().timeline) timeline->clearChartSelection();
     FloatingFormControlEnter(this);
     core->recvMouseDownEvent(toCanvasMouseButton(button), x, y, toCanvasKeyShift(shift));
-    UpdateCursor();
-    MoTestLayoutChanged();
+    pointerTaken();
     core->updateView();
     if (OpenGLDrawer->AbsoluteEnabled()) focusDrawer();
 }
@@ -124,16 +131,14 @@ void TLayoutFloating::OpenGLDrawerMouseUp(TObject*, TMouseButton button, TShiftS
     if (!core->isAllowMouseEvent()) return;
     if (button == mbRight && isSequencePlayAnime(core)) return;
     core->recvMouseUpEvent(toCanvasMouseButton(button), x, y, toCanvasKeyShift(shift));
-    UpdateCursor();
-    MoTestLayoutChanged();
+    pointerTaken();
 }
 
 void TLayoutFloating::OpenGLDrawerMouseMove(TObject*, TShiftState shift, float x, float y) {
     MoGLContextLock lock;
     if (!core->isAllowMouseEvent()) return;
     core->recvMouseMoveEvent(x, y, toCanvasKeyShift(shift));
-    UpdateCursor();
-    MoTestLayoutChanged();
+    pointerTaken();
 }
 
 // The wheel zooms the camera the render thread reads: under the lock like
@@ -142,6 +147,7 @@ void TLayoutFloating::OpenGLDrawerMouseWheel(TObject*, TShiftState shift, int wh
     MoGLContextLock lock;
     core->recvMouseWheelEvent(wheelDelta, toCanvasKeyShift(shift));
     UpdateCursor();
+    core->publishTestItems();
     updatePaneTitle(nullptr);
 }
 

@@ -222,7 +222,9 @@ int LayoutCanvasScene::undoSteps() const { return static_cast<int>(gUndoBuffer->
 
 LayoutGLScene::LayoutGLScene() = default;
 
-LayoutGLScene::~LayoutGLScene() {
+LayoutGLScene::~LayoutGLScene() { destroyView(); }
+
+void LayoutGLScene::destroyView() {
     if (!gGLViewManager) return;
     // The gizmo's textures go while their context is current.
     inPass([this] { core.destroy(); });

@@ -112,6 +112,9 @@ protected:
     // manager draws through the canvas's own view callbacks, else through
     // drawBody (inPass runs only its body in both).
     void makeView(int width, int height, bool viewCallbacks = false);
+    // The view and the core's GL objects, with the context current; nothing
+    // without a view. Before the panel that holds the core goes.
+    void destroyView();
     // One render-thread cycle of the view: a frame when the view asks for
     // one; true when it drew (and read the frame back).
     bool cycle();

@@ -22,7 +22,6 @@
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/gl/MoGLHosts.h"
-#include "app/gl/MoGLTask.h"
 #include "app/gl/MoGLViewManager.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -728,12 +727,7 @@ protected:
     }
     // The view goes before the panel takes the core down.
     void TearDown() override {
-        if (gGLViewManager) {
-            inPass([this] { core.destroy(); });
-            gGLViewManager->Destroy();
-            delete MoGLTaskRunner::myInst;
-            MoGLTaskRunner::myInst = nullptr;
-        }
+        destroyView();
         LayoutPanelTest::TearDown();
     }
 };
