@@ -15,16 +15,15 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from canvasmenu_session import parts_shown
 from cutoffdrag_session import POINTER, VALUE, kept, zoom_to
-from motiloom_e2e import E2EError, Rect, Session, copy_project, dump, session_main, wait_until
+from motiloom_e2e import E2EError, Rect, Session, copy_scene, dump, session_main, wait_until
 
 CUT = "Cut Parts"
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("heldrelease", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
-        pack = os.path.join(os.path.dirname(project), "anime", "scene.moae")
+        scene = copy_scene(s)
+        project, pack = scene.project, scene.pack
         parts = sorted(parts_shown(dump(args.motool, pack)))
         if "turn" not in parts:
             raise E2EError("the fixture has no part turn: %r" % parts)

@@ -28,7 +28,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import E2EError, Layout, Session, copy_project, session_main, wait_until
+from motiloom_e2e import E2EError, Layout, Session, copy_scene, session_main, wait_until
 
 RENAME = "^Rename$"
 SETTINGS = "^Project Settings$"
@@ -77,9 +77,8 @@ def stored(motool, project):
 
 
 def run(args):
-    data = os.path.join(args.source, "tests", "data")
     with Session("textundo", args.program, args.source, args.artifacts) as s:
-        project = copy_project(os.path.join(data, "playback", "scene"), s.work, ("scene.moae", "Turn"))
+        project = copy_scene(s).project
         panes = s.open_maximised(project)
         wait_until("Turn selected", lambda: panes.selected_source_items() == ["Turn"], 20)
 
