@@ -393,7 +393,7 @@ void TRenderingSettingFrm::kindButtonChange(TObject* sender) {
 MoRenderKind TRenderingSettingFrm::chosenKind() const {
     for (const MoRenderKindRow& kind : MoRenderKinds())
         if (kindButton(kind.kind)->IsChecked()) return kind.kind;
-    return MoRenderKind::pngs;
+    return MoRenderKindDefault();
 }
 
 void TRenderingSettingFrm::outFilepathChange(TObject*) { working_.outputFolder = outFilepath->Text(); }
