@@ -34,7 +34,19 @@ protected:
         folder = fs::temp_directory_path() / ("mo-render-files-" + std::to_string(::getpid()));
         fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        for (const fs::path& disk : disks) (void)std::system(("umount " + disk.string() + " > /dev/null 2>&1").c_str());
+        fs::remove_all(folder);
+    }
+    // A tmpfs of 200 KiB mounted at a new folder of that path for the test;
+    // false where none can be mounted.
+    bool mountSmallDisk(const fs::path& disk) {
+        fs::create_directories(disk);
+        if (std::system(("mount -t tmpfs -o size=200k tmpfs " + disk.string() + " > /dev/null 2>&1").c_str()) != 0)
+            return false;
+        disks.push_back(disk);
+        return true;
+    }
     // render-files of scene/Turn into out as KIND with the options: its exit
     // status (-1 when it did not exit), what it wrote to standard error.
     int renderFiles(const fs::path& out, const std::string& kind, const std::string& options, std::string* messages) {
@@ -48,6 +60,7 @@ protected:
     }
     std::string scene = (fs::path(std::getenv("MOTILOOM_TEST_DATA")) / "playback" / "scene" / "scene.mopj").string();
     fs::path folder;
+    std::vector<fs::path> disks;   // mounted, unmounted at the end
 };
 
 TEST_F(MotoolRenderFilesTest, WritesEveryKind) {
@@ -153,13 +166,7 @@ TEST_F(MotoolRenderFilesTest, PngFramesHoldThePixelsOfRenderInEveryReader) {
 // as they were.
 TEST_F(MotoolRenderFilesTest, ARenderIntoAFullDiskLeavesNothingAndKeepsTheEarlierFiles) {
     const fs::path disk = folder / "disk";
-    fs::create_directories(disk);
-    if (std::system(("mount -t tmpfs -o size=200k tmpfs " + disk.string() + " > /dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here";
-    struct Unmount {
-        fs::path at;
-        ~Unmount() { (void)std::system(("umount " + at.string() + " > /dev/null 2>&1").c_str()); }
-    } unmount{disk};
+    if (!mountSmallDisk(disk)) GTEST_SKIP() << "cannot mount a tmpfs here";
     struct Row {
         const char* kind;
         const char* output;
@@ -200,13 +207,7 @@ TEST_F(MotoolRenderFilesTest, ARenderIntoAFullDiskLeavesNothingAndKeepsTheEarlie
 // written. The page of every frame, too long for nothing, makes room for it.
 TEST_F(MotoolRenderFilesTest, ASequenceIntoADiskThatFillsUpLeavesAPageOfTheFramesWritten) {
     const fs::path disk = folder / "disk";
-    fs::create_directories(disk);
-    if (std::system(("mount -t tmpfs -o size=200k tmpfs " + disk.string() + " > /dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here";
-    struct Unmount {
-        fs::path at;
-        ~Unmount() { (void)std::system(("umount " + at.string() + " > /dev/null 2>&1").c_str()); }
-    } unmount{disk};
+    if (!mountSmallDisk(disk)) GTEST_SKIP() << "cannot mount a tmpfs here";
     struct statvfs space {};
     ASSERT_EQ(::statvfs(disk.c_str(), &space), 0);
     const std::uintmax_t page = space.f_frsize, left = std::uintmax_t(space.f_bavail) * page;
