@@ -188,8 +188,13 @@ TEST(MoFrameOutputQueue, AStopEndsTheOutputAfterTheFrameItFindsOrTheNextOne) {
             }
         });
         if (row.held != Held::nothing) {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return held && (row.held == Held::write || order.size() == 3); });
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return held; });
+            }
+            // Written as the queue counts them: their writes have returned.
+            while (row.held == Held::preparation && queue.progress().written < 3) std::this_thread::yield();
+            std::lock_guard<std::mutex> lock(mutex);
             stopped.store(true);
             changed.notify_all();
         }
