@@ -118,8 +118,12 @@ TRenderingSettingFrm::TRenderingSettingFrm(TComponent* owner) : MoDialog(owner, 
     MoLocalizeTexts(this, UnicodeString());
     for (TNumberBox** box : {&outInterval, &endFrame, &startFrame, &startNumber, &NumberBox1, &NumberBox2,
                              &NumberBox3, &NumberBox4, &NumberBox_loopcount, &CanvasSizeNumberBox[0],
-                             &CanvasSizeNumberBox[1], &CanvasSizeNumberBox[2], &CanvasSizeNumberBox[3]})
+                             &CanvasSizeNumberBox[1], &CanvasSizeNumberBox[2], &CanvasSizeNumberBox[3]}) {
+        // The replacement keeps the designed box's name, as a search by name finds it.
+        const UnicodeString name = (*box)->Name();
         *box = MoReplaceTNumberBoxToMoNumberBox(*box, true, nullptr, 0);
+        (*box)->SetName(name);
+    }
     MoArrangeDialogButtons(BtnOK, BtnCancel, HelpButton);
     RenderingSettingFrm = this;
 }
@@ -393,7 +397,7 @@ void TRenderingSettingFrm::kindButtonChange(TObject* sender) {
 MoRenderKind TRenderingSettingFrm::chosenKind() const {
     for (const MoRenderKindRow& kind : MoRenderKinds())
         if (kindButton(kind.kind)->IsChecked()) return kind.kind;
-    return MoRenderKind::pngs;
+    return MoRenderKindDefault();
 }
 
 void TRenderingSettingFrm::outFilepathChange(TObject*) { working_.outputFolder = outFilepath->Text(); }

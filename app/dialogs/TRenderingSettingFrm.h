@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class MoAnime;
 class MoProject;
@@ -79,7 +80,7 @@ public:
     TCheckBox* ChkAddAlpha = nullptr;
     TGroupBox* GroupBox4 = nullptr;
     // The output kinds' radio buttons (rbOutPngs ... rbOutAPNG), by kind.
-    TRadioButton* kindButtons[MoRenderKindCount] = {};
+    std::vector<TRadioButton*> kindButtons = std::vector<TRadioButton*>(MoRenderKinds().size());
     TRectangle* renderBackground = nullptr;
     TLabel* Label_loopcount = nullptr;
     TNumberBox* NumberBox_loopcount = nullptr;

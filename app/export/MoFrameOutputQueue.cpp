@@ -35,8 +35,9 @@ struct MoFrameOutputQueue::Shared {
     std::unique_ptr<moimglib::MoFrameWorkers> workers;   // null: frames are done on the pushing thread
 };
 
-MoFrameOutputQueue::MoFrameOutputQueue(Prepare prepare, Write write, std::size_t frameBytes)
-    : prepare_(std::move(prepare)), write_(std::move(write)), shared_(std::make_unique<Shared>()) {
+MoFrameOutputQueue::MoFrameOutputQueue(Prepare prepare, Write write, std::size_t frameBytes, Stopped stopped)
+    : prepare_(std::move(prepare)), write_(std::move(write)), stopped_(std::move(stopped)),
+      shared_(std::make_unique<Shared>()) {
     const int workers = moimglib::frame_workers();
     const std::size_t byMemory = kPixelBudget / std::max<std::size_t>(frameBytes, 1);
     capacity_ = std::max<std::size_t>(2, std::min(std::size_t(workers) + 2, byMemory));
@@ -113,6 +114,10 @@ void MoFrameOutputQueue::run(std::shared_ptr<MoOutputFrame> frame) {
                 s.endedAt = result == Written::last ? s.nextToWrite + 1 : s.nextToWrite;
                 s.ending = result;
                 s.endedFileNumber = turn.frame->fileNumber;
+            } else if (stopped_ && stopped_()) {
+                // Asked for while this frame was written, or before while
+                // none was: it is the one more frame a stop lets through.
+                s.endedAt = s.nextToWrite + 1;
             }
         }
         ++s.nextToWrite;

@@ -17,7 +17,9 @@
 // The first frame, in frame order, that cannot be prepared or written ends
 // the output there: no later frame is written, however far its preparation
 // got. A writer that takes no more frames (a movie at its largest size) ends
-// it the same way without a failure.
+// it the same way without a failure, and so does a stop: the frame being
+// written when it is asked for, or the next one when none is, is the last;
+// the frames waiting behind it are dropped.
 
 #include "app/imaging/moimglib/MoAviRecorder.h"
 #include "platform/bitmap/Bitmap.h"
@@ -50,9 +52,13 @@ public:
     // frames at once, in any order; write for one frame at a time, in order.
     using Prepare = std::function<bool(MoOutputFrame&)>;
     using Write = std::function<Written(MoOutputFrame&)>;
+    // Whether a stop has been asked for: asked on the workers after each
+    // frame written, with the queue's lock held (it may not wait). Null: the
+    // output is never stopped.
+    using Stopped = std::function<bool()>;
 
     // frameBytes: the read-back pixels of one frame.
-    MoFrameOutputQueue(Prepare prepare, Write write, std::size_t frameBytes);
+    MoFrameOutputQueue(Prepare prepare, Write write, std::size_t frameBytes, Stopped stopped = nullptr);
     ~MoFrameOutputQueue();   // finishes
     MoFrameOutputQueue(const MoFrameOutputQueue&) = delete;
     MoFrameOutputQueue& operator=(const MoFrameOutputQueue&) = delete;
@@ -61,8 +67,8 @@ public:
     // last, when there is one.
     std::vector<std::uint8_t> spareBuffer();
     // Hands the frame over (its index is the count handed over so far),
-    // waiting while the queue is full. False once the output has ended: the
-    // job renders no more frames.
+    // waiting while the queue is full. False once the output has ended (the
+    // frame is dropped): the job renders no more frames.
     bool push(MoOutputFrame frame);
     // Waits until every frame handed over is written or dropped.
     void finish();
@@ -85,6 +91,7 @@ private:
 
     Prepare prepare_;
     Write write_;
+    Stopped stopped_;
     std::size_t capacity_;
     std::unique_ptr<Shared> shared_;
 };

@@ -12,6 +12,13 @@
 class MoAnime;
 class MoAnimeDecoder;
 
+// How writing a page went.
+enum class MoPageWritten {
+    written,
+    notNeeded,   // nothing to write: no template, or no animation
+    failed,
+};
+
 class MoPreviewExporter : public MoOffscreenCapture {
 public:
     MoPreviewExporter() = default;
@@ -31,15 +38,19 @@ public:
     // The pages beside rendered images, in the folder: base.html playing the
     // PNG sequence (from the template of the resources), base_gif.html and
     // base_png.html showing the animated image. Each page is written whole
-    // or not at all (MoWriteWholeFile). False when it could not be written;
-    // a missing template or animation writes nothing and is logged
-    // (template) or silent (animation), true.
-    bool OutputPreviewHTML5(const UnicodeString& folder, const UnicodeString& baseName, int startFileNumber,
-                            int startFrame, int endFrame, int frameStep);
+    // or not at all (MoWriteWholeFile). False (failed) when it could not be
+    // written; a missing template or animation writes nothing and is logged
+    // (template) or silent (animation): not needed.
+    MoPageWritten OutputPreviewHTML5(const UnicodeString& folder, const UnicodeString& baseName,
+                                     int startFileNumber, int startFrame, int endFrame, int frameStep);
     bool OutputPreviewGIFHTML(const UnicodeString& folder, const UnicodeString& baseName, int startFileNumber,
                               int startFrame);
     bool OutputPreviewAPNGHTML(const UnicodeString& folder, const UnicodeString& baseName, int startFileNumber,
                                int startFrame);
+    // Where those pages go: the folder and the page's name joined, slashes only.
+    static UnicodeString html5PagePath(const UnicodeString& folder, const UnicodeString& baseName);
+    static UnicodeString gifPagePath(const UnicodeString& folder, const UnicodeString& baseName);
+    static UnicodeString apngPagePath(const UnicodeString& folder, const UnicodeString& baseName);
     // The names of the image files: base + "_" + the number as "%04d" (the
     // PNG sequence, without its extension), base + start frame + start file
     // number as "%04d" + ".png" (the animated PNG).

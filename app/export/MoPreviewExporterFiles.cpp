@@ -29,11 +29,10 @@ std::string fourDigits(int number) {
     return text;
 }
 
-bool writeImagePage(const UnicodeString& folder, const UnicodeString& pageName, const UnicodeString& image) {
+bool writeImagePage(const UnicodeString& pagePath, const UnicodeString& image) {
     std::string page = kImagePage;
     MoPreviewExporter::replaceAllString(page, "{%s1}", MoPath::normalizeSeparators(u"./" + image).ToUtf8());
-    return MoWriteWholeFile(MoPreviewExporter::outputFilePath(folder, pageName), page.data(), page.size(),
-                            MoWriteTarget::userOutput);
+    return MoWriteWholeFile(pagePath, page.data(), page.size(), MoWriteTarget::userOutput);
 }
 
 }  // namespace
@@ -64,16 +63,29 @@ void MoPreviewExporter::replaceAllString(std::string& text, const std::string& f
         text.replace(at, find.size(), replacement);
 }
 
-bool MoPreviewExporter::OutputPreviewHTML5(const UnicodeString& folder, const UnicodeString& baseName,
-                                           int startFileNumber, int startFrame, int endFrame, int frameStep) {
+UnicodeString MoPreviewExporter::html5PagePath(const UnicodeString& folder, const UnicodeString& baseName) {
+    return outputFilePath(folder, baseName + u".html");
+}
+
+UnicodeString MoPreviewExporter::gifPagePath(const UnicodeString& folder, const UnicodeString& baseName) {
+    return outputFilePath(folder, baseName + u"_gif.html");
+}
+
+UnicodeString MoPreviewExporter::apngPagePath(const UnicodeString& folder, const UnicodeString& baseName) {
+    return outputFilePath(folder, baseName + u"_png.html");
+}
+
+MoPageWritten MoPreviewExporter::OutputPreviewHTML5(const UnicodeString& folder, const UnicodeString& baseName,
+                                                    int startFileNumber, int startFrame, int endFrame,
+                                                    int frameStep) {
     const UnicodeString templatePath = MoPath::combine(MoGetBundleResourcePath(u"template"), u"template_html5.txt");
     std::string page;
     if (!MoReadWholeFile(templatePath.ToUtf8().c_str(), page)) {
         writeLog(MoLogLevel::info, u"OutputPreviewHTML5: cannot open file: template_html5.txt", {gMoNoArgsId});
-        return true;
+        return MoPageWritten::notNeeded;
     }
     if (!playerAnime())
-        return true;
+        return MoPageWritten::notNeeded;
     const int step = frameStep < 1 ? 1 : frameStep;
     std::string list;
     for (int frame = startFrame, i = 0; frame <= endFrame; frame += step, ++i)
@@ -83,16 +95,17 @@ bool MoPreviewExporter::OutputPreviewHTML5(const UnicodeString& folder, const Un
     replaceAllString(page, "{%d2}", std::to_string(targetHeight));
     replaceAllString(page, "{%d3}", std::to_string(1000 / playerFps() * step));
     replaceAllString(page, "\r\n", "\n");
-    return MoWriteWholeFile(outputFilePath(folder, baseName + u".html"), page.data(), page.size(),
-                            MoWriteTarget::userOutput);
+    return MoWriteWholeFile(html5PagePath(folder, baseName), page.data(), page.size(), MoWriteTarget::userOutput)
+               ? MoPageWritten::written
+               : MoPageWritten::failed;
 }
 
 bool MoPreviewExporter::OutputPreviewGIFHTML(const UnicodeString& folder, const UnicodeString& baseName,
                                              int /*startFileNumber*/, int /*startFrame*/) {
-    return writeImagePage(folder, baseName + u"_gif.html", baseName + u".gif");
+    return writeImagePage(gifPagePath(folder, baseName), baseName + u".gif");
 }
 
 bool MoPreviewExporter::OutputPreviewAPNGHTML(const UnicodeString& folder, const UnicodeString& baseName,
                                               int startFileNumber, int startFrame) {
-    return writeImagePage(folder, baseName + u"_png.html", apngFileName(baseName, startFileNumber, startFrame));
+    return writeImagePage(apngPagePath(folder, baseName), apngFileName(baseName, startFileNumber, startFrame));
 }

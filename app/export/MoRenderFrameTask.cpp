@@ -66,7 +66,10 @@ void MoRenderFrameTask::nameOutputFile() {
 }
 
 void MoRenderFrameTask::startFrames(MoFrameOutputQueue::Prepare prepare, MoFrameOutputQueue::Write write) {
-    frames_ = std::make_unique<MoFrameOutputQueue>(std::move(prepare), std::move(write), exporter.readBackBytes());
+    // The workers see a stop as soon as it is asked for, before the job ends
+    // its pass.
+    frames_ = std::make_unique<MoFrameOutputQueue>(std::move(prepare), std::move(write), exporter.readBackBytes(),
+                                                   [this] { return IsStop(); });
     framesWriting_ = true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The render job of every export to files: a GL task that renders one frame
-// of the preview player's current animation per render pass into an
-// offscreen capture and hands it to the output operations of its kind.
+// The base of the render job of every export to files, one class per kind
+// (MoRenderKinds names each): a GL task that renders one frame of the
+// preview player's current animation per render pass into an offscreen
+// capture and hands it to the output operations of its kind.
 // Initialize, Execute and the output operations run inside a render pass,
 // with the GL lock held; the kinds hand each frame on to a queue whose
 // worker threads prepare and write it (MoFrameOutputQueue) while the render
@@ -10,9 +11,12 @@
 // through the outcome alone, from any thread and without the GL lock: the
 // frame it is at while it runs, how it went once it has left the runner. A
 // stop asked for (MoGLTaskRunner::stop) is seen at the end of the frame
-// being rendered: that frame is the last. A run that fails leaves no file
-// under the name of the one it streams into, and its folder is swept once
-// of the temporary files a killed run left there (MoAtomicFile).
+// being rendered: that frame is the last rendered. Of the frames with the
+// workers one more at most is written, the one being written when the stop
+// is asked for or else the next; the others are dropped (MoFrameOutputQueue).
+// A run that fails leaves no file under the name of the one it streams
+// into, and its folder is swept once of the temporary files a killed run
+// left there (MoAtomicFile).
 //
 // A frame kept with its alpha (no background drawn) is rendered with 16 bits
 // a channel and written with straight colour, divided by its alpha; opaque
@@ -86,9 +90,9 @@ public:
 
     MoPreviewExporter exporter;
     // What to render, where and as what, as the starter asked for it
-    // (MoMakeRenderJob makes it what the job's kind keeps); the kind chose
-    // the job, and the image kinds' job reads it (a sprite sheet's ignores
-    // it). The starter fills it before queuing the job.
+    // (MoMakeRenderJob makes it what the job's kind keeps); its kind chose
+    // the job's class, which reads the rest (a sprite sheet's ignores it).
+    // The starter fills it before queuing the job.
     MoRenderRequest request;
     std::int32_t framesPerSecond = 0;   // the AVI kinds
 

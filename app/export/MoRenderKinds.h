@@ -17,8 +17,6 @@ class MoRenderFrameTask;
 
 // The rows' order, and the order of the dialog's buttons.
 enum class MoRenderKind { pngs, avi, avi2, gif, apng };
-// The rows: one more than the last kind.
-constexpr std::size_t MoRenderKindCount = std::size_t(MoRenderKind::apng) + 1;
 
 struct MoRenderKindRow {
     MoRenderKind kind;
@@ -39,12 +37,18 @@ struct MoRenderKindRow {
     // The file of a start into the folder with the base name whose existence
     // asks before overwriting: the page beside the images, or the movie.
     UnicodeString (*decisiveFile)(const UnicodeString& folder, const UnicodeString& baseName);
-    // A new job of the kind; MoMakeRenderJob fills it.
+    // A new job of the kind, of the kind's own class; MoMakeRenderJob fills
+    // it.
     std::unique_ptr<MoRenderFrameTask> (*newJob)();
 };
 
+// The rows, one per kind in the enum's order: as many as there are kinds.
 std::span<const MoRenderKindRow> MoRenderKinds();
 const MoRenderKindRow& MoRenderKindOf(MoRenderKind kind);
+// The kind of a new project: the one its rendering settings name
+// (MoRenderingSettings::outputType); the dialog's, too, while no kind's
+// button is checked.
+MoRenderKind MoRenderKindDefault();
 // The kind of that name, letter for letter; null for another text.
 const MoRenderKindRow* MoRenderKindNamed(const UnicodeString& name);
 // The names for a message, in the rows' order: "PNGs, AVI, ... or APNG".

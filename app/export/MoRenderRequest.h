@@ -23,7 +23,7 @@ int MoRenderOutputPixels(double percent, double reference);
 UnicodeString MoRenderBaseName(const MoAnime& anime);
 
 struct MoRenderRequest {
-    MoRenderKind kind = MoRenderKind::pngs;
+    MoRenderKind kind = MoRenderKindDefault();
     UnicodeString outputFolder;
     UnicodeString baseName;
     int startFrame = 0;

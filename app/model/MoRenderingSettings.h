@@ -18,6 +18,8 @@ public:
     friend bool operator==(const MoRenderingSettings& a, const MoRenderingSettings& b);
 
     UnicodeString outputFolder;
+    // The kind of output as the render kinds name it (MoRenderKinds); the
+    // default is a new project's kind, named nowhere else.
     UnicodeString outputType = u"AVI";
     MoRgba<unsigned char> bgColor{96, 96, 96, 255};
     bool addAnimeName = false;

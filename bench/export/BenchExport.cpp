@@ -22,7 +22,8 @@
 
 #include "app/editing/MoController.h"
 #include "app/export/AVIRenderer.h"
-#include "app/export/MoPreviewOutputTask.h"
+#include "app/export/MoAnimatedImageTask.h"
+#include "app/export/MoPngSequenceTask.h"
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
@@ -280,10 +281,12 @@ void BM_RenderJob(benchmark::State& state) {
             job = new AVIRenderer;
         } else if (kind == 4) {
             job = new AVIRenderer2;
+        } else if (kind == 1) {
+            job = new MoGifTask;
+        } else if (kind == 2) {
+            job = new MoApngTask;
         } else {
-            auto* preview = new MoPreviewOutputTask;
-            preview->request.kind = kind == 1 ? MoRenderKind::gif : kind == 2 ? MoRenderKind::apng : MoRenderKind::pngs;
-            job = preview;
+            job = new MoPngSequenceTask;
         }
         gScene->fill(*job, opaque);
         memory.start();
@@ -691,9 +694,8 @@ void BM_GifColourError(benchmark::State& state) {
         std::string toRaw;
         int step = 1;
         if (who == 0) {
-            auto* job = new MoPreviewOutputTask;
+            auto* job = new MoGifTask;
             gScene->fill(*job, true);
-            job->request.kind = MoRenderKind::gif;
             made = Scene::run(job);
             toRaw = "ffmpeg -v error -y -i " + gScene->out("B.gif");
         } else if (who == 1) {

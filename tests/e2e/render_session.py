@@ -17,7 +17,9 @@ closed by Escape and opened again renders the canvas with the expansions.
 Last, an AVI rendered into a disk that fills up (a tmpfs of 200 KiB, where
 one can be mounted) ends in the message that names the movie that could
 not be written; the dialog stays open, and the folder holds the earlier
-movie of that name as it was and nothing of the failed render."""
+movie of that name as it was and nothing of the failed render. A PNG
+sequence of large frames aborted once three are written ends early, and its
+page plays the frames written."""
 
 import os
 import re
@@ -35,6 +37,8 @@ from motiloom_e2e import (E2EError, Layout, Session, copy_scene, fake_opener, re
 # Output, the alpha box and Restore from Default.
 OUTPUT_FOLDER, ANIMATED_GIF, PNG_SEQUENCE, OUTPUT_BUTTON = "outFilepath", "rbOutGIF", "rbOutPngs", "BtnOK"
 AVI = "rbOutAVI"
+# Abort, the pixel size and whether it keeps the canvas's aspect.
+STOP_BUTTON, PIXEL_WIDTH, PIXEL_HEIGHT, KEEP_ASPECT = "BtnStop", "NumberBox1", "NumberBox2", "CheckBox1"
 ALPHA, RESTORE = "ChkAddAlpha", "BtnRestoreFromDefault"
 BACKGROUND = (96, 96, 96)   # the rendering background of a new project
 
@@ -119,6 +123,7 @@ def run(args):
         if movie.n_frames != 11 or movie.size != (148, 106):
             raise E2EError("the GIF has %d frames of %s, not 11 of 148 x 106" % (movie.n_frames, movie.size))
         render_into_full_disk(s, os.path.join(s.work, "full"))
+        abort_pngs(s, os.path.join(s.work, "aborted"), opened)
         s.quit_discarding()
 
 
@@ -250,6 +255,53 @@ def render_into_full_disk(s, disk):
         wait_until("no window ^Rendering$ after Escape", lambda: not s.windows("^Rendering$"), 10)
     finally:
         subprocess.run(["umount", disk], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def abort_pngs(s, output, opened):
+    """A PNG sequence of 4096 x 3072 pixels with alpha, whose frames take the
+    workers a while, aborted once three files are written: the job ends
+    before its last frame, the dialog stays for another start and shows
+    the folder, and the page plays the frames written and no other."""
+    open_dialog(s, "abort-")
+    s.type_into(s.control(OUTPUT_FOLDER).centre(), output)
+    s.click_control(PNG_SEQUENCE)
+    s.wait_layout("PNG sequence chosen", lambda layout: layout.find(PNG_SEQUENCE).get("checked"))
+    if not s.layout().find(ALPHA).get("checked"):
+        s.click_control(ALPHA)
+    if s.layout().find(KEEP_ASPECT).get("checked"):
+        s.click_control(KEEP_ASPECT)
+    s.wait_layout("alpha kept, the aspect free", lambda layout: (
+        layout.find(ALPHA).get("checked") and not layout.find(KEEP_ASPECT).get("checked")))
+    for box, pixels in ((PIXEL_WIDTH, "4096"), (PIXEL_HEIGHT, "3072")):
+        s.type_into(s.control(box).centre(), pixels)
+    s.shot("abort-dialog-filled")
+    stop = s.control(STOP_BUTTON).centre()
+    frames = lambda: sorted(name for name in os.listdir(output) if name.endswith(".png"))
+    s.click_control(OUTPUT_BUTTON)
+    wait_until("three frames written", lambda: os.path.isdir(output) and len(frames()) >= 3, 120, interval=0.005)
+    s.click(*stop)
+    at_click = len(frames())
+    s.wait_layout("the job ended, Output free again", lambda layout: (
+        not layout.find(OUTPUT_BUTTON).get("disabled") and layout.find(STOP_BUTTON).get("disabled")), 120)
+    s.shot("abort-ended")
+    wait_until("the folder shown in the file browser", lambda: os.path.exists(opened), 10)
+    os.remove(opened)
+    written = frames()
+    # One more frame at most once the program has taken the click. When it
+    # takes it the session cannot tell: while a render pass waits for the
+    # writers, the session's layout hook waits for the pass on the program's
+    # thread, a frame or more (the jobs' tests hold the writers and count).
+    print("%d frames when Abort was clicked, %d written in all" % (at_click, len(written)))
+    if len(written) == 11:
+        raise E2EError("Abort wrote every frame")
+    with open(os.path.join(output, "scene_Turn.html"), encoding="utf-8") as f:
+        played = re.findall(r"'\./([^']*)'", f.read())
+    if played != written or sorted(os.listdir(output)) != sorted(written + ["scene_Turn.html"]):
+        raise E2EError("after Abort the folder holds %s, the page plays %s" % (sorted(os.listdir(output)), played))
+    if not s.windows("^Rendering$"):
+        raise E2EError("the dialog closed after Abort")
+    s.key("Escape")
+    wait_until("no window ^Rendering$ after Escape", lambda: not s.windows("^Rendering$"), 10)
 
 
 def output_gif(s, output, opened, shots):

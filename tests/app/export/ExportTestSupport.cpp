@@ -16,6 +16,13 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
+std::vector<std::string> pageFiles(const std::string& page) {
+    std::vector<std::string> files;
+    for (std::size_t at = page.find("'./"); at != std::string::npos; at = page.find("'./", at + 1))
+        files.push_back(page.substr(at + 3, page.find('\'', at + 3) - at - 3));
+    return files;
+}
+
 std::set<std::string> filesIn(const std::string& folder) {
     std::set<std::string> names;
     std::error_code error;

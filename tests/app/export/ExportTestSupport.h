@@ -14,6 +14,9 @@ namespace exporttest {
 std::string readText(const std::string& path);
 // The names of the entries of a folder; none when it is not one.
 std::set<std::string> filesIn(const std::string& folder);
+// The files a PNG sequence's page plays, in its order: every name between
+// "'./" and "'".
+std::vector<std::string> pageFiles(const std::string& page);
 
 // An AVI 2.0 file walked chunk by chunk; every index entry is checked
 // against the chunks it points at. errors lists what does not agree.

@@ -1,7 +1,7 @@
 // The queue between a render job and its workers: frames prepared side by
 // side in any order are written one at a time in frame order, and the first
 // frame that cannot be prepared or written, or that the output refuses,
-// ends the output there.
+// ends the output there; a stop ends it after one more frame.
 
 #include "app/export/MoFrameOutputQueue.h"
 #include "app/imaging/moimglib/MoFramePipeline.h"
@@ -134,6 +134,78 @@ TEST(MoFrameOutputQueue, APreparedFramesBufferComesBackBeforeItIsWritten) {
         changed.notify_all();
         queue.finish();
         EXPECT_EQ(queue.progress().written, 2);
+    }
+    moimglib::set_frame_workers(0);
+}
+
+// A stop lets one more frame through: the one being written when it is
+// asked for, or the next one when none is; the frames behind it are dropped,
+// never offered to the writer, and the output ends without a failure.
+TEST(MoFrameOutputQueue, AStopEndsTheOutputAfterTheFrameItFindsOrTheNextOne) {
+    enum class Held { write, preparation, nothing };
+    struct Row {
+        const char* what;
+        Held held;      // what waits at frame 3 until the stop is asked for
+        int written;    // frames written in all
+    } rows[] = {
+        {"asked while frame 3 is written", Held::write, 4},
+        {"asked while frame 3 is prepared, frames 0 to 2 written", Held::preparation, 4},
+        {"asked before the first frame", Held::nothing, 1},
+    };
+    moimglib::set_frame_workers(4);
+    for (const Row& row : rows) {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        std::atomic<bool> stopped{row.held == Held::nothing};
+        std::vector<int> order;
+        const auto waitAtFrame3 = [&](const MoOutputFrame& frame) {
+            if (frame.index != 3) return;
+            std::unique_lock<std::mutex> lock(mutex);
+            held = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return stopped.load(); });
+        };
+        MoFrameOutputQueue queue(
+            [&](MoOutputFrame& frame) {
+                if (row.held == Held::preparation) waitAtFrame3(frame);
+                return true;
+            },
+            [&](MoOutputFrame& frame) {
+                if (row.held == Held::write) waitAtFrame3(frame);
+                std::lock_guard<std::mutex> lock(mutex);
+                order.push_back(frame.index);
+                changed.notify_all();
+                return Written::ok;
+            },
+            1024, [&] { return stopped.load(); });
+        // The render thread, handing frames over until the output ends.
+        std::thread renderer([&] {
+            for (int i = 0; i < 40; ++i) {
+                MoOutputFrame frame;
+                frame.pixels.assign(16, 0);
+                if (!queue.push(std::move(frame))) return;
+            }
+        });
+        if (row.held != Held::nothing) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return held; });
+            }
+            // Written as the queue counts them: their writes have returned.
+            while (row.held == Held::preparation && queue.progress().written < 3) std::this_thread::yield();
+            std::lock_guard<std::mutex> lock(mutex);
+            stopped.store(true);
+            changed.notify_all();
+        }
+        renderer.join();
+        queue.finish();
+        const MoFrameOutputQueue::Progress progress = queue.progress();
+        EXPECT_EQ(progress.written, row.written) << row.what;
+        EXPECT_EQ(progress.ending, Written::ok) << row.what;
+        std::vector<int> want;
+        for (int i = 0; i < row.written; ++i) want.push_back(i);
+        EXPECT_EQ(order, want) << row.what;
     }
     moimglib::set_frame_workers(0);
 }

@@ -6,7 +6,8 @@
 #include "tests/app/export/RenderJobScene.h"
 
 #include "app/export/AVIRenderer.h"
-#include "app/export/MoPreviewOutputTask.h"
+#include "app/export/MoAnimatedImageTask.h"
+#include "app/export/MoPngSequenceTask.h"
 #include "app/imaging/moimglib/MoFramePipeline.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoKeyValue.h"
@@ -38,13 +39,9 @@ MoRenderFrameTask* jobOfKind(FileKind kind) {
     switch (kind) {
     case FileKind::Avi: return new AVIRenderer;
     case FileKind::Avi2: return new AVIRenderer2;
-    default: {
-        auto* job = new MoPreviewOutputTask;
-        job->request.kind = kind == FileKind::Gif    ? MoRenderKind::gif
-                            : kind == FileKind::Apng ? MoRenderKind::apng
-                                                     : MoRenderKind::pngs;
-        return job;
-    }
+    case FileKind::Gif: return new MoGifTask;
+    case FileKind::Apng: return new MoApngTask;
+    default: return new MoPngSequenceTask;
     }
 }
 
@@ -276,17 +273,17 @@ TEST_F(RenderJobsWorkersTest, OneWorkerAndEightWriteTheSameBytes) {
 
 // A sequence whose file of frame 12 cannot be written: the process may
 // write no more than 200 bytes into any file while the worker writes it.
-class FailsAtFrame12 : public MoPreviewOutputTask {
+class FailsAtFrame12 : public MoPngSequenceTask {
 protected:
     bool writeSequenceFile(const UnicodeString& path, const std::vector<std::uint8_t>& file) override {
         if (path.ToUtf8().find("B_0012.png") == std::string::npos)
-            return MoPreviewOutputTask::writeSequenceFile(path, file);
+            return MoPngSequenceTask::writeSequenceFile(path, file);
         struct rlimit saved {};
         ::getrlimit(RLIMIT_FSIZE, &saved);
         struct rlimit low = saved;
         low.rlim_cur = 200;
         ::setrlimit(RLIMIT_FSIZE, &low);
-        const bool written = MoPreviewOutputTask::writeSequenceFile(path, file);
+        const bool written = MoPngSequenceTask::writeSequenceFile(path, file);
         ::setrlimit(RLIMIT_FSIZE, &saved);
         return written;
     }
@@ -310,14 +307,23 @@ TEST_F(RenderJobsWorkersTest, AWriteThatFailsAtFrame12LeavesFrames0To11WholeAndN
     std::set<std::string> names;
     for (const auto& [name, bytes] : failed) {
         names.insert(name);
-        EXPECT_TRUE(bytes == whole.at(name)) << name << " is not whole";
+        if (name != "B.html") {
+            EXPECT_TRUE(bytes == whole.at(name)) << name << " is not whole";
+        }
     }
     EXPECT_EQ(names, want);
+    // The page is the whole run's with the frames that were not written
+    // left out of its list.
+    std::string page = whole.at("B.html");
+    const std::size_t from = page.find("\t\t\t\t'./B_0012.png'"), to = page.find("'./B_0029.png',\n") + 16;
+    ASSERT_NE(from, std::string::npos);
+    page.erase(from, to - from);
+    EXPECT_EQ(failed.at("B.html"), page);
 }
 
 TEST_F(RenderJobsWorkersTest, AJobDeletedWhileItRendersWritesTheFramesItHeldFirst) {
     // As when the program ends during a render: the runner goes with the job
-    // in its list, after three passes.
+    // in its list, after three passes. The sequence's page plays the three.
     moimglib::set_frame_workers(8);
     for (FileKind kind : {FileKind::Pngs, FileKind::Avi2}) {
         fs::remove_all(folder);
@@ -334,6 +340,8 @@ TEST_F(RenderJobsWorkersTest, AJobDeletedWhileItRendersWritesTheFramesItHeldFirs
                 std::string report;
                 EXPECT_TRUE(exporttest::pngcheckPasses(file(name), &report)) << report;
             }
+            EXPECT_EQ(exporttest::pageFiles(readText(file("B.html"))),
+                      (std::vector<std::string>{"B_0000.png", "B_0001.png", "B_0002.png"}));
         } else {
             const exporttest::OpenDmlLayout layout = exporttest::parseOpenDml(file("B.avi"));
             EXPECT_TRUE(layout.errors.empty()) << layout.errors.front();

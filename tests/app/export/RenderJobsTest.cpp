@@ -6,7 +6,8 @@
 #include "tests/app/export/RenderJobScene.h"
 
 #include "app/export/AVIRenderer.h"
-#include "app/export/MoPreviewOutputTask.h"
+#include "app/export/MoAnimatedImageTask.h"
+#include "app/export/MoPngSequenceTask.h"
 #include "app/imaging/moimglib/MoAviRecorder.h"
 #include "app/imaging/moimglib/MoFramePipeline.h"
 #include "platform/rtl/MoAtomicFile.h"
@@ -20,14 +21,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <signal.h>
 #include <thread>
+#include <vector>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,25 +42,40 @@ namespace {
 
 namespace fs = std::filesystem;
 using exporttest::filesIn;
+using exporttest::pageFiles;
 using exporttest::readText;
 
 enum class Kind { Pngs, Gif, Apng, Avi, Avi2 };
 
+// A job of the kind whose frames with the workers a test waits for, as a
+// user waits for a file to appear before a stop.
+template <class Job>
+class Settling : public Job {
+public:
+    void waitForTheWorkers() { this->finishFrames(); }
+};
+
 class RenderJobsTest : public RenderJobScene {
 protected:
+    // A filled job of the kind, and in wait the way to wait for its workers.
+    template <class Job>
+    MoRenderFrameTask* settling(std::function<void()>& wait) {
+        auto* job = RenderJobScene::makeJob<Settling<Job>>();
+        wait = [job] { job->waitForTheWorkers(); };
+        return job;
+    }
     MoRenderFrameTask* makeJob(Kind kind) {
         switch (kind) {
         case Kind::Avi: return RenderJobScene::makeJob<AVIRenderer>();
         case Kind::Avi2: return RenderJobScene::makeJob<AVIRenderer2>();
-        default: {
-            auto* job = RenderJobScene::makeJob<MoPreviewOutputTask>();
-            job->request.kind = kind == Kind::Gif ? MoRenderKind::gif
-                                : kind == Kind::Apng ? MoRenderKind::apng
-                                                     : MoRenderKind::pngs;
+        case Kind::Apng: return RenderJobScene::makeJob<MoApngTask>();
+        case Kind::Gif: {
+            auto* job = RenderJobScene::makeJob<MoGifTask>();
             // As the dialog fills it: GIF frames always have the background.
-            if (kind == Kind::Gif) job->request.alpha = false;
+            job->request.alpha = false;
             return job;
         }
+        default: return RenderJobScene::makeJob<MoPngSequenceTask>();
         }
     }
     // The file a kind writes with base name "B" from frame 0, file number 0.
@@ -181,12 +203,22 @@ TEST_F(RenderJobsTest, StopAfterTwoFramesLeavesCompleteFilesOfTwoFrames) {
     for (Kind kind : {Kind::Pngs, Kind::Gif, Kind::Apng, Kind::Avi, Kind::Avi2}) {
         fs::remove_all(folder);
         fs::create_directories(folder);
-        MoRenderFrameTask* job = makeJob(kind);
+        std::function<void()> waitForTheWorkers;
+        MoRenderFrameTask* job = kind == Kind::Pngs  ? settling<MoPngSequenceTask>(waitForTheWorkers)
+                                 : kind == Kind::Gif ? settling<MoGifTask>(waitForTheWorkers)
+                                 : kind == Kind::Apng ? settling<MoApngTask>(waitForTheWorkers)
+                                 : kind == Kind::Avi  ? settling<AVIRenderer>(waitForTheWorkers)
+                                                      : settling<AVIRenderer2>(waitForTheWorkers);
+        if (kind == Kind::Gif) job->request.alpha = false;
         int ended = -1;
-        // The first pass renders frame 0; a stop asked for before the second
-        // lets that pass render frame 1 and end.
+        // The first pass renders frame 0; a stop asked for once it is
+        // written lets the second pass render frame 1, the one more frame
+        // written, and end.
         const auto outcome = run(job, [&](int pass) {
-            if (pass == 1) MoGLTaskRunner::myInst->stop();
+            if (pass == 1) {
+                waitForTheWorkers();
+                MoGLTaskRunner::myInst->stop();
+            }
             ended = pass;
         });
         EXPECT_EQ(ended, 1);
@@ -194,12 +226,14 @@ TEST_F(RenderJobsTest, StopAfterTwoFramesLeavesCompleteFilesOfTwoFrames) {
         EXPECT_EQ(outcome->framesWritten, 2);
         const std::string movie = file(mainFile(kind));
         if (kind == Kind::Pngs) {
-            // The frames written while the workers still had them are whole.
+            // The frames written while the workers still had them are whole,
+            // and the page plays them and no other.
             EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B.html", "B_0000.png", "B_0001.png"}));
             for (const char* name : {"B_0000.png", "B_0001.png"}) {
                 std::string report;
                 EXPECT_TRUE(exporttest::pngcheckPasses(file(name), &report)) << report;
             }
+            EXPECT_EQ(pageFiles(readText(file("B.html"))), (std::vector<std::string>{"B_0000.png", "B_0001.png"}));
         } else if (kind == Kind::Gif || kind == Kind::Apng) {
             exporttest::AnimationInfo pillow;
             ASSERT_TRUE(exporttest::pillowAnimation(movie, &pillow));
@@ -217,7 +251,7 @@ TEST_F(RenderJobsTest, StopAfterTwoFramesLeavesCompleteFilesOfTwoFrames) {
 }
 
 // A PNG sequence whose writers wait at the first frame until the gate opens.
-class GatedSequence : public MoPreviewOutputTask {
+class GatedSequence : public MoPngSequenceTask {
 public:
     void open() {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -234,7 +268,7 @@ protected:
         std::unique_lock<std::mutex> lock(mutex_);
         opened_.wait(lock, [this] { return open_; });
         lock.unlock();
-        return MoPreviewOutputTask::writeSequenceFile(path, file);
+        return MoPngSequenceTask::writeSequenceFile(path, file);
     }
 
 private:
@@ -247,7 +281,8 @@ private:
 // are slow waits in its pass, the GL lock held, for room among the frames
 // in flight. A stop asked for then waits for no pass, nor does a look at
 // the frame the job is at, and the job ends with the frame it renders: one
-// more than it was at.
+// more than it was at. Of the frames with the workers only the one with its
+// writer is written, the one more frame of a stop; the page plays it alone.
 TEST_F(RenderJobsTest, AStopWaitsForNoPassAndTheJobEndsWithTheFrameItRenders) {
     const MoGLLockMade lock;
     moimglib::set_frame_workers(1);   // three frames in flight
@@ -280,9 +315,9 @@ TEST_F(RenderJobsTest, AStopWaitsForNoPassAndTheJobEndsWithTheFrameItRenders) {
     moimglib::set_frame_workers(0);
     EXPECT_TRUE(stoppedWhileThePassWaited) << "the stop waited for the render pass";
     EXPECT_FALSE(outcome->failed);
-    EXPECT_EQ(outcome->framesWritten, at + 1);
-    EXPECT_EQ(filesIn(folder.string()),
-              (std::set<std::string>{"B.html", "B_0000.png", "B_0001.png", "B_0002.png", "B_0003.png"}));
+    EXPECT_EQ(outcome->framesWritten, 1);
+    EXPECT_EQ(filesIn(folder.string()), (std::set<std::string>{"B.html", "B_0000.png"}));
+    EXPECT_EQ(pageFiles(readText(file("B.html"))), std::vector<std::string>{"B_0000.png"});
 }
 
 TEST_F(RenderJobsTest, MoviesOfBothKindsHoldEveryFrameAtAnOddSize) {
@@ -447,6 +482,62 @@ TEST_F(RenderJobsTest, WriteThatFailsEndsTheJobAtThatFrame) {
     }
     ::signal(SIGXFSZ, SIG_DFL);
     moimglib::set_frame_workers(0);
+}
+
+// A sequence whose frame fileNumber finds the disk full.
+class FullAtFrame : public MoPngSequenceTask {
+public:
+    explicit FullAtFrame(int fileNumber) : full_(MoPreviewExporter::sequenceFileName(u"B", fileNumber) + u".png") {}
+
+protected:
+    bool writeSequenceFile(const UnicodeString& path, const std::vector<std::uint8_t>& file) override {
+        if (path.ToUtf8().ends_with("/" + full_.ToUtf8())) {
+            errno = ENOSPC;
+            return false;
+        }
+        return MoPngSequenceTask::writeSequenceFile(path, file);
+    }
+
+private:
+    UnicodeString full_;
+};
+
+// The page, written before the first frame, names no frame that a run which
+// ends early leaves unwritten: it plays the frames written, or stands no
+// more when none was; a device where the page goes took it and stays.
+TEST_F(RenderJobsTest, ASequenceThatEndsEarlyLeavesAPageOfTheFramesWrittenOrNone) {
+    struct Row {
+        const char* what;
+        int fullAt;
+        bool deviceForThePage;
+        std::vector<std::string> frames;   // written, and played by the page
+    } rows[] = {
+        {"the third frame finds the disk full", 2, false, {"B_0000.png", "B_0001.png"}},
+        {"the first frame finds the disk full", 0, false, {}},
+        {"a device takes the page", 0, true, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (row.deviceForThePage && ::mknod(file("B.html").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+            std::printf("no device can be made here: '%s' is left out\n", row.what);
+            continue;
+        }
+        auto* job = RenderJobScene::makeJob<FullAtFrame>(row.fullAt);
+        const auto outcome = run(job);
+        EXPECT_TRUE(outcome->failed);
+        EXPECT_EQ(outcome->failedPath.ToUtf8(), file("B_000" + std::to_string(row.fullAt) + ".png"));
+        EXPECT_EQ(outcome->framesWritten, int(row.frames.size()));
+        std::set<std::string> left(row.frames.begin(), row.frames.end());
+        if (!row.frames.empty() || row.deviceForThePage) left.insert("B.html");
+        EXPECT_EQ(filesIn(folder.string()), left);
+        if (row.deviceForThePage) {
+            EXPECT_TRUE(fs::is_character_file(file("B.html")));
+        } else if (!row.frames.empty()) {
+            EXPECT_EQ(pageFiles(readText(file("B.html"))), row.frames);
+        }
+    }
 }
 
 // A run killed while it wrote (where the file system names temporary files

@@ -36,7 +36,8 @@ protected:
     std::string html5(const UnicodeString& base, int fileNumber, int start, int end, int step) {
         exporter.targetWidth = 320;
         exporter.targetHeight = 240;
-        EXPECT_TRUE(exporter.OutputPreviewHTML5(UnicodeString(folder.string()), base, fileNumber, start, end, step));
+        EXPECT_EQ(exporter.OutputPreviewHTML5(UnicodeString(folder.string()), base, fileNumber, start, end, step),
+                  MoPageWritten::written);
         return readText((folder / (base.ToUtf8() + ".html")).string());
     }
 
@@ -69,17 +70,20 @@ TEST_F(RenderPagesTest, Html5PageTakesNamesAsTheyAre) {
 TEST_F(RenderPagesTest, Html5PageNeedsItsTemplateAndAnAnimation) {
     LogRecorder recorder;
     exporter.targetWidth = exporter.targetHeight = 10;
-    EXPECT_TRUE(exporter.OutputPreviewHTML5(UnicodeString(folder.string()), u"none", 0, 0, 1, 1));
+    EXPECT_EQ(exporter.OutputPreviewHTML5(UnicodeString(folder.string()), u"none", 0, 0, 1, 1),
+              MoPageWritten::notNeeded);
     EXPECT_FALSE(fs::exists(folder / "none.html"));
     EXPECT_EQ(recorder.count("OutputPreviewHTML5: cannot open file: template_html5.txt"), 1);
 
     writeTemplate("{%s1}");
     MoAnimePlayer::instance()->change(nullptr);
-    EXPECT_TRUE(exporter.OutputPreviewHTML5(UnicodeString(folder.string()), u"none", 0, 0, 1, 1));
+    EXPECT_EQ(exporter.OutputPreviewHTML5(UnicodeString(folder.string()), u"none", 0, 0, 1, 1),
+              MoPageWritten::notNeeded);
     EXPECT_FALSE(fs::exists(folder / "none.html"));
     // A folder that takes no file: the page is not written.
     MoAnimePlayer::instance()->change(turn);
-    EXPECT_FALSE(exporter.OutputPreviewHTML5(UnicodeString((folder / "missing").string()), u"x", 0, 0, 1, 1));
+    EXPECT_EQ(exporter.OutputPreviewHTML5(UnicodeString((folder / "missing").string()), u"x", 0, 0, 1, 1),
+              MoPageWritten::failed);
 }
 
 TEST_F(RenderPagesTest, AnimatedKindsShareOneFixedPage) {

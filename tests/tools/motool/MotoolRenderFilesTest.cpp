@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -34,7 +35,19 @@ protected:
         folder = fs::temp_directory_path() / ("mo-render-files-" + std::to_string(::getpid()));
         fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        for (const fs::path& disk : disks) (void)std::system(("umount " + disk.string() + " > /dev/null 2>&1").c_str());
+        fs::remove_all(folder);
+    }
+    // A tmpfs of 200 KiB mounted at a new folder of that path for the test;
+    // false where none can be mounted.
+    bool mountSmallDisk(const fs::path& disk) {
+        fs::create_directories(disk);
+        if (std::system(("mount -t tmpfs -o size=200k tmpfs " + disk.string() + " > /dev/null 2>&1").c_str()) != 0)
+            return false;
+        disks.push_back(disk);
+        return true;
+    }
     // render-files of scene/Turn into out as KIND with the options: its exit
     // status (-1 when it did not exit), what it wrote to standard error.
     int renderFiles(const fs::path& out, const std::string& kind, const std::string& options, std::string* messages) {
@@ -48,6 +61,7 @@ protected:
     }
     std::string scene = (fs::path(std::getenv("MOTILOOM_TEST_DATA")) / "playback" / "scene" / "scene.mopj").string();
     fs::path folder;
+    std::vector<fs::path> disks;   // mounted, unmounted at the end
 };
 
 TEST_F(MotoolRenderFilesTest, WritesEveryKind) {
@@ -153,13 +167,7 @@ TEST_F(MotoolRenderFilesTest, PngFramesHoldThePixelsOfRenderInEveryReader) {
 // as they were.
 TEST_F(MotoolRenderFilesTest, ARenderIntoAFullDiskLeavesNothingAndKeepsTheEarlierFiles) {
     const fs::path disk = folder / "disk";
-    fs::create_directories(disk);
-    if (std::system(("mount -t tmpfs -o size=200k tmpfs " + disk.string() + " > /dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here";
-    struct Unmount {
-        fs::path at;
-        ~Unmount() { (void)std::system(("umount " + at.string() + " > /dev/null 2>&1").c_str()); }
-    } unmount{disk};
+    if (!mountSmallDisk(disk)) GTEST_SKIP() << "cannot mount a tmpfs here";
     struct Row {
         const char* kind;
         const char* output;
@@ -169,6 +177,8 @@ TEST_F(MotoolRenderFilesTest, ARenderIntoAFullDiskLeavesNothingAndKeepsTheEarlie
         {"AVI2", "scene_Turn.avi", {"scene_Turn.avi"}},
         {"GIF", "scene_Turn.gif", {"scene_Turn.gif", "scene_Turn_gif.html"}},
         {"APNG", "scene_Turn0000.png", {"scene_Turn0000.png", "scene_Turn_png.html"}},
+        // The page, written first, goes once no frame could be written.
+        {"PNGs", "scene_Turn_0000.png", {"scene_Turn_0000.png"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
@@ -192,6 +202,27 @@ TEST_F(MotoolRenderFilesTest, ARenderIntoAFullDiskLeavesNothingAndKeepsTheEarlie
             EXPECT_TRUE(exporttest::readText((out / name).string()) == "earlier " + name) << name << " is not as it was";
         fs::remove_all(out);
     }
+}
+
+// A sequence into a disk with room for its page and two frames (a tmpfs,
+// whose files of a few hundred bytes take a page each): the run fails at the
+// third frame with exit 1 naming it, and its page plays the two frames
+// written. The page of every frame, too long for nothing, makes room for it.
+TEST_F(MotoolRenderFilesTest, ASequenceIntoADiskThatFillsUpLeavesAPageOfTheFramesWritten) {
+    const fs::path disk = folder / "disk";
+    if (!mountSmallDisk(disk)) GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(disk.c_str(), &space), 0);
+    const std::uintmax_t page = space.f_frsize, left = std::uintmax_t(space.f_bavail) * page;
+    ASSERT_GT(left, 4 * page);
+    std::ofstream(disk / "filler", std::ios::binary) << std::string(left - 3 * page, 'f');
+    std::string messages;
+    EXPECT_EQ(renderFiles(disk, "PNGs", "--start 0 --end 10 --file-number 0", &messages), 1);
+    EXPECT_NE(messages.find("cannot write " + (disk / "scene_Turn_0002.png").string()), std::string::npos) << messages;
+    EXPECT_EQ(filesIn(disk.string()),
+              (std::set<std::string>{"filler", "scene_Turn.html", "scene_Turn_0000.png", "scene_Turn_0001.png"}));
+    EXPECT_EQ(exporttest::pageFiles(exporttest::readText((disk / "scene_Turn.html").string())),
+              (std::vector<std::string>{"scene_Turn_0000.png", "scene_Turn_0001.png"}));
 }
 
 // An animation that cannot take its name (a folder of that name stands
