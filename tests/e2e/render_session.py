@@ -18,8 +18,8 @@ Last, an AVI rendered into a disk that fills up (a tmpfs of 200 KiB, where
 one can be mounted) ends in the message that names the movie that could
 not be written; the dialog stays open, and the folder holds the earlier
 movie of that name as it was and nothing of the failed render. A PNG
-sequence of large frames aborted once three are written ends early, and its
-page plays the frames written."""
+sequence of large frames aborted once three are written ends after one more
+frame, and its page plays the frames written."""
 
 import os
 import re
@@ -287,13 +287,12 @@ def abort_pngs(s, output, opened):
     wait_until("the folder shown in the file browser", lambda: os.path.exists(opened), 10)
     os.remove(opened)
     written = frames()
-    # One more frame at most once the program has taken the click. When it
-    # takes it the session cannot tell: while a render pass waits for the
-    # writers, the session's layout hook waits for the pass on the program's
-    # thread, a frame or more (the jobs' tests hold the writers and count).
+    # One more frame at most once the program has taken the click, and one
+    # more may have come between the session's count and that moment (the
+    # jobs' tests hold the writers and count exactly).
     print("%d frames when Abort was clicked, %d written in all" % (at_click, len(written)))
-    if len(written) == 11:
-        raise E2EError("Abort wrote every frame")
+    if len(written) > at_click + 2:
+        raise E2EError("Abort, clicked at %d frames, let %d be written" % (at_click, len(written)))
     with open(os.path.join(output, "scene_Turn.html"), encoding="utf-8") as f:
         played = re.findall(r"'\./([^']*)'", f.read())
     if played != written or sorted(os.listdir(output)) != sorted(written + ["scene_Turn.html"]):
