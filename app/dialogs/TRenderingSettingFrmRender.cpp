@@ -30,6 +30,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -154,7 +155,13 @@ void TRenderingSettingFrm::jobEnded() {
     // it was, for another start, and no folder opens.
     if (outcome && outcome->failed) {
         enableUIs(true);
-        showMessage(MoMessageId::ErrorFileCreateFailed, {MoPath::toMessagePath(outcome->failedPath)});
+        // A movie, which goes back to its start, was refused a pipe or a
+        // device before its first frame: the user is told why.
+        if (outcome->failedError == ESPIPE)
+            MoShowMessageDirect_(u"Message_ErrorMovieNeedsFile", MoMsgDlgType::Error, MoMsgDlgBtn::OK, MoMsgDlgBtn::OK,
+                                 {MoPath::toMessagePath(outcome->failedPath)});
+        else
+            showMessage(MoMessageId::ErrorFileCreateFailed, {MoPath::toMessagePath(outcome->failedPath)});
         return;
     }
     // About a second later, when the files are surely closed.

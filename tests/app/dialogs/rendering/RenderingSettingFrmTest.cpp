@@ -35,6 +35,8 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -536,6 +538,24 @@ TEST_F(RenderingSettingFrmTest, JobThatCannotWriteIsReportedAndTheDialogStaysOpe
     ASSERT_EQ(messagesWithId(u"Message_ErrorFileCreateFailed"), 1);
     EXPECT_EQ(messages.requests().back().arguments.at(0).ToUtf8(), (output / "scene_Turn.avi").string());
     EXPECT_TRUE(deferred.calls.empty()) << "nothing is shown as done";
+}
+
+// A movie goes back to its start once its frames are written: a pipe named
+// as its file is refused before the first frame, and the message says why.
+TEST_F(RenderingSettingFrmTest, AMovieIntoAPipeIsRefusedWithItsReason) {
+    const fs::path pipe = output / "scene_Turn.avi";
+    inDialog([&] {
+        prepare(MoRenderKind::avi, 3);
+        MoUiTest::Click(dialog->BtnOK);
+        fs::create_directories(output);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        finishJob();
+        EXPECT_TRUE(dialog->BtnOK->Enabled());
+    });
+    ASSERT_EQ(messagesWithId(u"Message_ErrorMovieNeedsFile"), 1);
+    EXPECT_EQ(messagesWithId(u"Message_ErrorFileCreateFailed"), 0);
+    EXPECT_EQ(messages.requests().back().arguments.at(0).ToUtf8(), pipe.string());
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo) << "the pipe stays a pipe";
 }
 
 TEST_F(RenderingSettingFrmTest, AviThatReachesItsLargestSizeWarns) {
