@@ -34,10 +34,6 @@ enum Seen {
     siTXt, stEXt, szTXt, sacTL, sFrame, sfdAT, sCount
 };
 
-struct DecoderCloser {
-    void operator()(QDIDECODER_IMPL* d) const { qdiCloseDecoder(d); }
-};
-using NestedDecoder = std::unique_ptr<QDIDECODER_IMPL, DecoderCloser>;
 
 struct ApngContext : QdiFormatData {
     QDIDECODER_IMPL* decoder = nullptr;
@@ -59,7 +55,7 @@ struct ApngContext : QdiFormatData {
     std::array<std::vector<std::uint8_t>, kMaxFrames> frame_files; // rebuilt frames, empty = none
     int open_frame = -1;                                           // frame file being written
     QdiBitmapPtr decoded, decoded_alpha;
-    NestedDecoder nested;
+    QdiDecoderPtr nested;
 
     // Everything a pass holds; run at finish and on every way out of a pass.
     void releasePass()
@@ -572,7 +568,7 @@ bool apng_load_temp_png(ApngContext& ctx, int index)
     if (file.empty())
         return false;
     MemoryFile mem{&file};
-    NestedDecoder n(qdiCreateDecoder());
+    QdiDecoderPtr n(qdiCreateDecoder());
     if (!n)
         return false;
     const std::int32_t png = QDIFORMAT_PNG;

@@ -8,6 +8,7 @@
 #include "app/imaging/qdimg/QdiImage.h"
 
 #include <cstdint>
+#include <memory>
 
 struct QDIDECODER_IMPL;
 using QDIDECODER = QDIDECODER_IMPL*;
@@ -102,6 +103,12 @@ int qdiSetDecoderProgressCallback(QDIDECODER decoder, QDIPROGRESS_CALLBACK callb
 int qdiDecoderGetDocInfo(QDIDECODER decoder, std::int32_t key, std::int32_t* value);
 int qdiDecoderExecute(QDIDECODER decoder);
 int qdiCloseDecoder(QDIDECODER decoder);
+
+// A decoder that is closed as it goes.
+struct QdiDecoderCloser {
+    void operator()(QDIDECODER_IMPL* decoder) const { qdiCloseDecoder(decoder); }
+};
+using QdiDecoderPtr = std::unique_ptr<QDIDECODER_IMPL, QdiDecoderCloser>;
 
 bool qdisrm_read(void* file, void* buffer, std::uint32_t size, std::uint32_t* count);
 bool qdisrm_setpos(void* file, std::uint32_t position);

@@ -30,10 +30,6 @@ struct LoadTarget {
     std::int32_t code = 0;
 };
 
-struct DecoderCloser {
-    void operator()(QDIDECODER_IMPL* d) const { qdiCloseDecoder(d); }
-};
-
 // -1 for a file that cannot be opened, which includes what is no regular
 // file.
 std::int64_t fileSize(const std::string& path)
@@ -92,7 +88,7 @@ TBitmap* QDILoadImage(const UnicodeString& path, std::int32_t& result)
         result = QDIERR_SIZE;
         return nullptr;
     }
-    std::unique_ptr<QDIDECODER_IMPL, DecoderCloser> decoder(qdiCreateDecoder());
+    QdiDecoderPtr decoder(qdiCreateDecoder());
     if (!decoder) {
         result = QDIERR_MEMORY;
         return nullptr;
