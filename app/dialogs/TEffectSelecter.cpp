@@ -55,7 +55,7 @@ TEffectSelecter::TEffectSelecter(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"ListBox1DblClick", &TEffectSelecter::ListBox1DblClick);
     LoadResource(u"EffectSelecter");
     SetCaption(formatStringTableText(u"EffectSelectForm_Name"));
-    Inst = this;
+    instance_.Point(Inst, this);
     MoGLContextLock lock;
     // A free-standing root: a default part at the origin.
     partState_ = std::make_unique<MoRootPartState>();
@@ -73,7 +73,6 @@ TEffectSelecter::~TEffectSelecter() {
             gGLViewManager->Slot(kPreviewSlot).image = nullptr;
         }
     }
-    if (Inst == this) Inst = nullptr;
 }
 
 void TEffectSelecter::Open(TCommonCustomForm* owner, const UnicodeString& name) {

@@ -6,6 +6,7 @@
 // is missing is listed in orange and cannot be chosen. One window for the
 // run, shown modally.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 #include <memory>
@@ -59,4 +60,6 @@ private:
     std::unique_ptr<MoPartState> partState_;
     std::unique_ptr<MoGLImageHost> viewHost_;
     bool viewCreated_ = false;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TEffectSelecter> instance_;
 };

@@ -26,12 +26,10 @@ TInputPopBoxDlg::TInputPopBoxDlg(TComponent* owner) : TInputBoxBase(owner) {
     LoadResource(u"InputPopBoxDlg");
     SetClientWidth(ClientWidth() + 20);
     SetClientHeight(ClientHeight() + 20);
-    InputPopBoxDlg = this;
+    instance_.Point(InputPopBoxDlg, this);
 }
 
-TInputPopBoxDlg::~TInputPopBoxDlg() {
-    if (InputPopBoxDlg == this) InputPopBoxDlg = nullptr;
-}
+TInputPopBoxDlg::~TInputPopBoxDlg() = default;
 
 int TInputPopBoxDlg::SetWaitInterval(int ms) {
     const int previous = gWaitInterval;

@@ -6,6 +6,7 @@
 // until it closes, so the rest of the interface keeps working.
 
 #include "app/dialogs/TInputBoxBase.h"
+#include "app/foundation/MoInstancePointer.h"
 
 class TInputPopBoxDlg : public TInputBoxBase {
     MO_DECLARE_CLASS(TInputPopBoxDlg)
@@ -38,6 +39,8 @@ private:
     TNotifyEvent onClose_;
     bool showing_ = false;
     bool decided_ = false;  // accepted or cancelled: what follows changes nothing
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TInputPopBoxDlg> instance_;
 };
 
 // The one instance, or null.

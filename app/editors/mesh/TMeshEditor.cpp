@@ -148,7 +148,7 @@ TMeshEditor::TMeshEditor(TComponent* owner) : TForm(owner) {
     BindHandler(u"MeshEditorContextMenuPopup", &TMeshEditor::MeshEditorContextMenuPopup);
     LoadResource(u"MeshEditor");
 
-    MeshEditor = this;
+    instance_.Point(MeshEditor, this);
     m_isShown = false;
     core.m_BGColor.fromARGB(0xFF0000FFu);
     core.applyZoomRate();
@@ -218,13 +218,10 @@ TMeshEditor::TMeshEditor(TComponent* owner) : TForm(owner) {
     miXAlign->OnClick = [this](TObject*) { core.funcXAlign(); };
     miYAlign->OnClick = [this](TObject*) { core.funcYAlign(); };
 
-    MoRegisterHost<&MoControllerHosts::meshEditor>(this);
+    hostRegistration_.Register(this);
 }
 
-TMeshEditor::~TMeshEditor() {
-    if (MoGetControllerHosts().meshEditor == this) MoGetControllerHosts().meshEditor = nullptr;
-    if (MeshEditor == this) MeshEditor = nullptr;
-}
+TMeshEditor::~TMeshEditor() = default;
 
 void TMeshEditor::FormCreate(TObject*) {
     for (TNumberBox** designed : {&NumberBoxBoxSplitX, &NumberBoxBoxSplitY, &NumberBoxScaleX, &NumberBoxScaleY,

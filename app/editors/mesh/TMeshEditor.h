@@ -10,8 +10,10 @@
 // shown by Open ("EditMeshCell"); closing only hides it. It is the
 // controller's mesh editor host from construction to destruction.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMeshEditorHost.h"
 #include "app/editors/mesh/MoMeshEditorCore.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "platform/ui/Forms.h"
 
 #include <memory>
@@ -234,6 +236,9 @@ private:
     void commit(bool& canClose);
     // Set while the window fills its own controls: their events are not the user's.
     bool m_Updating = false;
+    // Last: the window leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TMeshEditor> instance_;
+    MoHostRegistration<&MoControllerHosts::meshEditor> hostRegistration_;
 };
 
 // The window from its construction to its destruction, else null.

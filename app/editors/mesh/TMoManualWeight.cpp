@@ -317,26 +317,23 @@ TMoManualWeight::TMoManualWeight(TComponent* owner)
     BindHandler(u"CheckBoxBoneLockAllChange", &TMoManualWeight::CheckBoxBoneLockAllChange);
     BindHandler(u"TextListBoxBoneHeaderMouseDown", &TMoManualWeight::TextListBoxBoneHeaderMouseDown);
     BindHandler(u"ListBoxBoneChange", &TMoManualWeight::ListBoxBoneChange);
-    gManualWeight = this;
+    instance_.Point(gManualWeight, this);
     LoadResource(u"MoManualWeight");
     SetName(u"MoManualWeight");
     SetWindowSettings(&defaultSettings());
     rebuild();
     MoSetManualWeightWindow(this);
-    MoRegisterHost<&MoControllerHosts::weightPaint>(this);
+    hostRegistration_.Register(this);
     MoMeshAnimator::manualWeightFilterBoneId = [] {
         return gEditOperations ? gEditOperations->GetManualWeightViewFilterBoneId() : -1;
     };
 }
 
 TMoManualWeight::~TMoManualWeight() {
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.weightPaint == this) hosts.weightPaint = nullptr;
     if (MoGetManualWeightWindow() == this) {
         MoSetManualWeightWindow(nullptr);
         MoMeshAnimator::manualWeightFilterBoneId = [] { return -1; };
     }
-    if (gManualWeight == this) gManualWeight = nullptr;
 }
 
 void TMoManualWeight::rebuild() {

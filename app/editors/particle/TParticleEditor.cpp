@@ -73,8 +73,8 @@ TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* file) : TForm(
     isLoading = true;
     currentEditor = this;
     m_openInstance = nullptr;
-    myInst = this;
-    ParticleEditor = this;
+    instance_.Point(myInst, this);
+    particleEditor_.Point(ParticleEditor, this);
     previewPartState = std::make_unique<MoPartState>();
     isGLViewReady = false;
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
@@ -135,11 +135,10 @@ TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* file) : TForm(
     undoList.clear();
     isBeforeTaken = false;
     isLoading = false;
-    MoRegisterHost<&MoControllerHosts::particleEditor>(this);
+    hostRegistration_.Register(this);
 }
 
 TParticleEditor::~TParticleEditor() {
-    if (MoGetControllerHosts().particleEditor == this) MoGetControllerHosts().particleEditor = nullptr;
     {
         MoGLContextLock lock;
         if (currentEditor == this) currentEditor = nullptr;
@@ -148,9 +147,7 @@ TParticleEditor::~TParticleEditor() {
         destroyRenderers();
     }
     if (isGLViewReady) MoGLViewManager::DestroySub(kPreviewSlot);
-    if (myInst == this) myInst = nullptr;
     if (m_openInstance == this) m_openInstance = nullptr;
-    if (ParticleEditor == this) ParticleEditor = nullptr;
 }
 
 void TParticleEditor::bindControls() {

@@ -10,9 +10,11 @@
 // and opened by MoOpenEffectFile. It is the controller's particle editor
 // host from construction to destruction.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoParticleEditorHost.h"
 #include "app/editors/particle/MoEffectCopyData.h"
 #include "app/editors/particle/MoEffectUndoData.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoRgba.h"
 #include "platform/ui/Forms.h"
 
@@ -398,6 +400,10 @@ private:
     bool gridSizeTracking_ = false;
     // Make Random Seed's numbers.
     std::mt19937 random_{std::random_device{}()};
+    // Last: the window leaves its globals and its slot before the rest of it goes.
+    MoInstancePointer<TParticleEditor> instance_;
+    MoInstancePointer<TParticleEditor> particleEditor_;
+    MoHostRegistration<&MoControllerHosts::particleEditor> hostRegistration_;
 };
 
 // The window from its construction to its destruction, else null.

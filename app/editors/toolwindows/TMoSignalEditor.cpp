@@ -53,17 +53,14 @@ TMoSignalEditor::TMoSignalEditor(TComponent* owner) : MoToolWindow(owner, u"Show
     BindHandler(u"ListBoxSignalMouseDown", &TMoSignalEditor::ListBoxSignalMouseDown);
     BindHandler(u"ListBoxSignalPainting", &TMoSignalEditor::ListBoxSignalPainting);
     LoadResource(u"SignalEditor");
-    gSignalEditor = this;
+    instance_.Point(gSignalEditor, this);
     rebuild();
     ResetWindowSettings();
     RegisterBeforeChange(&signalWindow);
-    MoRegisterHost<&MoControllerHosts::signalEditor>(this);
+    hostRegistration_.Register(this);
 }
 
-TMoSignalEditor::~TMoSignalEditor() {
-    if (MoGetControllerHosts().signalEditor == this) MoGetControllerHosts().signalEditor = nullptr;
-    if (gSignalEditor == this) gSignalEditor = nullptr;
-}
+TMoSignalEditor::~TMoSignalEditor() = default;
 
 void TMoSignalEditor::rebuild() {
     MoScopedValue<bool> guard(&updating, true);
