@@ -12,10 +12,6 @@ MO_DEFINE_CLASS(TInputPopBoxDlg, TInputBoxBase)
 
 TInputPopBoxDlg* InputPopBoxDlg = nullptr;
 
-namespace {
-int gWaitInterval = 100;
-} // namespace
-
 TInputPopBoxDlg::TInputPopBoxDlg(TComponent* owner) : TInputBoxBase(owner) {
     BindHandler(u"FormShow", &TInputPopBoxDlg::FormShow);
     BindHandler(u"FormClose", &TInputPopBoxDlg::FormClose);
@@ -30,12 +26,6 @@ TInputPopBoxDlg::TInputPopBoxDlg(TComponent* owner) : TInputBoxBase(owner) {
 }
 
 TInputPopBoxDlg::~TInputPopBoxDlg() = default;
-
-int TInputPopBoxDlg::SetWaitInterval(int ms) {
-    const int previous = gWaitInterval;
-    gWaitInterval = ms;
-    return previous;
-}
 
 void TInputPopBoxDlg::init() {
     firstShowing_ = true;
@@ -61,7 +51,7 @@ bool TInputPopBoxDlg::Execute(TForm*, const UnicodeString& caption, const Unicod
     while (box->showing_) {
         Application->ProcessMessages();
         if (!box->showing_) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(gWaitInterval));
+        std::this_thread::sleep_for(std::chrono::milliseconds(box->waitInterval_));
     }
     if (box->ModalResult() != mrOk) return false;
     result = box->Edit1->Text();

@@ -245,6 +245,9 @@ private:
     // access and removal.
     mutable std::mutex m_TimerProcLock;
     std::deque<TimerProcItem> m_TimerProcQueue;
+    // Set while a queued call runs: one that re-entered the event loop (a
+    // modal dialog) is not run again meanwhile.
+    bool m_DispatchBusy = false;
     // Owned for the window's life; the splash and the about box borrow it.
     std::unique_ptr<TMediaPlayer> m_SplashPlayer;
     UnicodeString m_SplashMediaPath;

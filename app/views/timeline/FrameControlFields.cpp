@@ -22,14 +22,6 @@
 
 namespace {
 
-// One pending commit per field: the animation current when the field was
-// left, and the value. A later commit overwrites an earlier one.
-struct PendingCommit {
-    MoAnime* anime = nullptr;
-    int value = 0;
-};
-PendingCommit gPendingFrame, gPendingFrameCount;
-
 UnicodeString number(int value) { return Format(u"%d", {value}); }
 
 }  // namespace
@@ -53,8 +45,13 @@ void TFrameControlFloating::FrameTimeEditExit(TObject*) {
     const int value = clampedField(FrameTimeEdit, 0, std::max(frameCount_ - 1, 0));
     MoAnime* anime = gController.getAnimation_();
     if (!gController.getProject() || !anime || value == currentFrame_) return;
-    gPendingFrame = {anime, value};
-    MoPostTimerProc([this] { return FrameTimeEditExitOnTimer(&gPendingFrame); }, false, 1);
+    pendingFrame_ = {anime, value};
+    MoPostTimerProc(
+        [self = TComponentRef<TFrameControlFloating>(this)] {
+            TFrameControlFloating* panel = self.Get();
+            return !panel || panel->FrameTimeEditExitOnTimer(&panel->pendingFrame_);
+        },
+        false, 1);
 }
 
 bool TFrameControlFloating::FrameTimeEditExitOnTimer(void* slot) {
@@ -72,8 +69,13 @@ void TFrameControlFloating::TotalFramesEditExit(TObject*) {
     const int value = clampedField(TotalFramesEdit, 1, 9999);
     MoAnime* anime = gController.getAnimation_();
     if (!gController.getProject() || !anime || value == anime->settings.frameCount) return;
-    gPendingFrameCount = {anime, value};
-    MoPostTimerProc([this] { return TotalFramesEditExitOnTimer(&gPendingFrameCount); }, false, 1);
+    pendingFrameCount_ = {anime, value};
+    MoPostTimerProc(
+        [self = TComponentRef<TFrameControlFloating>(this)] {
+            TFrameControlFloating* panel = self.Get();
+            return !panel || panel->TotalFramesEditExitOnTimer(&panel->pendingFrameCount_);
+        },
+        false, 1);
 }
 
 bool TFrameControlFloating::TotalFramesEditExitOnTimer(void* slot) {

@@ -398,6 +398,13 @@ public:
     int frameCount_ = 0;
     int startFrame_ = 0, endFrame_ = 0;
     int currentFrame_ = 0;
+    // One pending commit per field: the animation current when the field was
+    // left, and the value. A later commit overwrites an earlier one.
+    struct PendingCommit {
+        MoAnime* anime = nullptr;
+        int value = 0;
+    };
+    PendingCommit pendingFrame_, pendingFrameCount_;
     bool updating_ = false;
     bool suppressControllerEcho_ = false;
     MoClickTimer clickTimer_;
