@@ -585,7 +585,6 @@ TEST_F(ParticleEditorWindow, ASliderDragCutOffEndsItsUndoRecord) {
             MoUiTest::TakePointer(taker);
             EXPECT_TRUE(editor->isUndoEnabled);
             EXPECT_EQ(editor->undoCount(), records + 1);
-            MoUiTest::ForgetHeldButtons();
         }
     close();
 }
