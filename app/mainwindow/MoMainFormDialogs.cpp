@@ -123,10 +123,9 @@ bool MoOpenEffectFile(MoEffectFile* effect) {
     TParticleEditor* editor = ParticleEditor;
     if (!editor || MoIsFormShownAsModal(editor)) return false;
     TMainForm* main = MainForm;
-    MoSetModalDialogParent(editor, main);
     if (main && main->MainFormLayout) main->MainFormLayout->SetEnabled(false);
     editor->Open(effect);
-    MoShowModal(editor);
+    editor->RunModal();
     if (main && main->MainFormLayout) main->MainFormLayout->SetEnabled(true);
     if (main) main->Activate();
     return true;

@@ -14,7 +14,7 @@
 #include "app/editing/hosts/MoMeshEditorHost.h"
 #include "app/editors/mesh/MoMeshEditorCore.h"
 #include "app/foundation/MoInstancePointer.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoModalEditor.h"
 
 #include <memory>
 
@@ -37,7 +37,7 @@ class TSpeedButton;
 class TText;
 class TTrackBar;
 
-class TMeshEditor : public TForm, public MoMeshEditorHost, public MoMeshEditorControls {
+class TMeshEditor : public MoModalEditor, public MoMeshEditorHost, public MoMeshEditorControls {
     MO_DECLARE_CLASS(TMeshEditor)
 public:
     explicit TMeshEditor(TComponent* owner);
@@ -90,14 +90,14 @@ public:
     // once it has closed.
     void Open(MoCell* cell);
 
-    // ---- the window
+    // ---- the window, modal on the protocol of MoModalEditor (its close is
+    // the protocol's)
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);
     void FormResize(TObject* sender);
     // The commit (see the header comment); a mesh that cannot be built keeps
     // the window open with its message.
     void FormCloseQuery(TObject* sender, bool& canClose);
-    void FormClose(TObject* sender, TCloseAction& action);
     void FormDestroy(TObject* sender);
     void CellNameEditKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     // Normalises the typed name; the cell keeps its name until the commit.
@@ -224,7 +224,6 @@ public:
     static int m_windowWidth;
     static int m_windowHeight;
     static bool m_isFullScreen;
-    static constexpr int kMinWindowSize = 200;
 
 private:
     // A command's operation of the core runs only while a mesh is open.

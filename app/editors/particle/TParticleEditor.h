@@ -16,7 +16,7 @@
 #include "app/editors/particle/MoEffectUndoData.h"
 #include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoRgba.h"
-#include "platform/ui/Forms.h"
+#include "app/shell/MoModalEditor.h"
 
 #include <atomic>
 #include <cstdint>
@@ -95,7 +95,7 @@ struct EffectEdiotorColorBarObject {
     void* rangeValue = nullptr;
 };
 
-class TParticleEditor : public TForm, public MoParticleEditorHost {
+class TParticleEditor : public MoModalEditor, public MoParticleEditorHost {
     MO_DECLARE_CLASS(TParticleEditor)
 public:
     TParticleEditor(TComponent* owner, MoEffectFile* effectFile);
@@ -121,10 +121,10 @@ public:
     // Whether a document is open in the window.
     bool isOpen() const { return m_openInstance == this; }
 
-    // ---- the window
+    // ---- the window, modal on the protocol of MoModalEditor at the
+    // floating level
     void FormShow(TObject* sender);
     void FormActivate(TObject* sender);
-    void FormDeactivate(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormDestroy(TObject* sender);
     void FormResize(TObject*) {}
@@ -354,8 +354,6 @@ public:
     static int m_windowHeight;
     static int m_windowZoom;
     static bool m_isFullScreen;
-    static bool savedMenuCommandsEnabled;
-    static constexpr int kMinWindowSize = 200;
     static constexpr std::int32_t kPreviewSlot = 1;
 
     // The preview's renderers; the render thread reads them under the GL lock.

@@ -6,13 +6,13 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoSignal.h"
 #include "app/settings/MoWindowSettings.h"
+#include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ListBox.h"
@@ -64,10 +64,7 @@ TMoSignalEditor::~TMoSignalEditor() = default;
 
 void TMoSignalEditor::rebuild() {
     MoScopedValue<bool> guard(&updating, true);
-    SetCaption(formatStringTableText(Caption()));
-    GroupBox1->SetText(formatStringTableText(GroupBox1->Text()));
-    for (TButton* button : {ButtonMoveUp, ButtonMoveDown, ButtonAddSignal, ButtonEditSignal, ButtonRemoveSignal})
-        button->SetText(formatStringTableText(button->Text()));
+    MoLocalizeTexts(this, UnicodeString());
 }
 
 // ---- the list
