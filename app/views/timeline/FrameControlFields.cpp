@@ -24,6 +24,18 @@ namespace {
 
 UnicodeString number(int value) { return Format(u"%d", {value}); }
 
+// Runs the commit on the deferred-call queue once; dropped when the panel
+// went meanwhile.
+template <class Commit>
+void postCommit(TFrameControlFloating* panel, Commit commit) {
+    MoPostTimerProc(
+        [self = TComponentRef<TFrameControlFloating>(panel), commit] {
+            TFrameControlFloating* alive = self.Get();
+            return !alive || commit(*alive);
+        },
+        false, 1);
+}
+
 }  // namespace
 
 int TFrameControlFloating::clampedField(TEdit* edit, int low, int high) {
@@ -46,12 +58,7 @@ void TFrameControlFloating::FrameTimeEditExit(TObject*) {
     MoAnime* anime = gController.getAnimation_();
     if (!gController.getProject() || !anime || value == currentFrame_) return;
     pendingFrame_ = {anime, value};
-    MoPostTimerProc(
-        [self = TComponentRef<TFrameControlFloating>(this)] {
-            TFrameControlFloating* panel = self.Get();
-            return !panel || panel->FrameTimeEditExitOnTimer(&panel->pendingFrame_);
-        },
-        false, 1);
+    postCommit(this, [](TFrameControlFloating& panel) { return panel.FrameTimeEditExitOnTimer(&panel.pendingFrame_); });
 }
 
 bool TFrameControlFloating::FrameTimeEditExitOnTimer(void* slot) {
@@ -70,12 +77,9 @@ void TFrameControlFloating::TotalFramesEditExit(TObject*) {
     MoAnime* anime = gController.getAnimation_();
     if (!gController.getProject() || !anime || value == anime->settings.frameCount) return;
     pendingFrameCount_ = {anime, value};
-    MoPostTimerProc(
-        [self = TComponentRef<TFrameControlFloating>(this)] {
-            TFrameControlFloating* panel = self.Get();
-            return !panel || panel->TotalFramesEditExitOnTimer(&panel->pendingFrameCount_);
-        },
-        false, 1);
+    postCommit(this, [](TFrameControlFloating& panel) {
+        return panel.TotalFramesEditExitOnTimer(&panel.pendingFrameCount_);
+    });
 }
 
 bool TFrameControlFloating::TotalFramesEditExitOnTimer(void* slot) {
