@@ -251,8 +251,8 @@ void Wheel(TControl* c, int delta, TShiftState shift) {
     TCommonCustomForm* form = c->Root();
     MoFormWidget* w = widgetOf(form);
     QPointF local = windowPoint(form, c->LocalToAbsolute(centre(c)));
-    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Driver::instance().held, qtModifiers(shift),
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Driver::instance().held,
+                  qtModifiers(shift), Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &e);
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/colorpicker/MoPickColor.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editors/mesh/MeshEditorNumberSpin.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoHelp.h"

@@ -8,7 +8,6 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/editing/MoWindowDescriptions.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editors/particle/MoEffectValueControls.h"
 #include "app/effectrender/MoEffectRenderV3.h"
 #include "app/effectrender/MoEffectRenderer.h"
