@@ -100,7 +100,11 @@ set(MO_INSTALLERS_TESTS_ONLY
   MoSetNetResolver
   # The usage statistics hand their records to the log client library's
   # exports; tests record the calls instead.
-  MoSetLogClient)
+  MoSetLogClient
+  # The layer's driver: the test driver (platform/ui/UiTest.cpp, the
+  # library mo_ui_test that only tests link) drives the forms in place of a
+  # user.
+  MoSetUiDriver)
 # Installers still called where their implementation is first made, or not
 # yet by the program at all: they are reported, not failed, until they
 # leave this list.
@@ -212,21 +216,69 @@ function(mo_check_layers)
   if(failed)
     message(SEND_ERROR "Link dependencies point up; the floors are listed in cmake/MoLayers.cmake")
   endif()
+  mo_check_tests_only()
+endfunction()
+
+# mo_targets_below(DIR OUT): every target defined in the folder and below it.
+function(mo_targets_below dir out)
+  get_property(found DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    mo_targets_below("${subdir}" more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# A library only tests link (mo_add_library TESTS_ONLY) is linked, directly,
+# by no target outside tests/, bench/ and fuzz/: the program and its
+# libraries never carry the test driver.
+function(mo_check_tests_only)
+  mo_targets_below("${PROJECT_SOURCE_DIR}" targets)
+  foreach(target IN LISTS targets)
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${dir}")
+    get_target_property(tests_only ${target} MO_TESTS_ONLY)
+    if(rel MATCHES "^(tests|bench|fuzz)(/|$)" OR tests_only)
+      continue()
+    endif()
+    set(deps "")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(found ${target} ${property})
+      if(found)
+        list(APPEND deps ${found})
+      endif()
+    endforeach()
+    foreach(dep IN LISTS deps)
+      if(dep MATCHES "^\\$<LINK_ONLY:(.*)>$")
+        set(dep "${CMAKE_MATCH_1}")
+      endif()
+      if(NOT TARGET ${dep})
+        continue()
+      endif()
+      get_target_property(dep_tests_only ${dep} MO_TESTS_ONLY)
+      if(dep_tests_only)
+        message(SEND_ERROR "${target} (${rel}) links ${dep}, which only tests link")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # mo_write_library_manifest(FILE): one line per product library for the
 # symbol check (cmake/MoCheckSymbols.py):
 # "floor<TAB>folder<TAB>name<TAB>archive<TAB>batched" (1 when its sources are
 # compiled in batches).
-# Libraries of test support are left out. Called once every folder joined.
+# Libraries of test support and the test driver are left out. Called once
+# every folder joined.
 function(mo_write_library_manifest file)
   get_property(targets GLOBAL PROPERTY MO_LAYERED_TARGETS)
   set(lines "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(tests_only ${target} MO_TESTS_ONLY)
     file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${dir}")
-    if(NOT type STREQUAL "STATIC_LIBRARY" OR rel MATCHES "^tests/")
+    if(NOT type STREQUAL "STATIC_LIBRARY" OR rel MATCHES "^tests/" OR tests_only)
       continue()
     endif()
     mo_floor_of_target(${target} floor unit)

@@ -1,11 +1,16 @@
 # Helpers that keep the per-folder CMakeLists.txt files short.
 
-# mo_add_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# mo_add_library(NAME [TESTS_ONLY] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose public include root is the source root, so headers
-# are included by their path from there ("app/foundation/MoLog.h").
+# are included by their path from there ("app/foundation/MoLog.h"). One
+# marked TESTS_ONLY (the test driver) is linked by nothing outside tests/,
+# bench/ and fuzz/ (mo_check_layers) and is no product library.
 function(mo_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "TESTS_ONLY" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARG_TESTS_ONLY)
+    set_target_properties(${name} PROPERTIES MO_TESTS_ONLY TRUE)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -179,7 +179,7 @@ TMoColorPicker::TMoColorPicker(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"FormClose", &TMoColorPicker::FormClose);
     BindHandler(u"FormKeyDown", &TMoColorPicker::FormKeyDown);
     LoadResource(u"MoColorPicker");
-    gColorPicker = this;
+    instance_.Point(gColorPicker, this);
     for (std::size_t i = 0; i < ColorButtons.size(); ++i) {
         TColorButton* button = ColorButtons[i];
         button->SetColor(DefaultColors[i]);
@@ -189,9 +189,7 @@ TMoColorPicker::TMoColorPicker(TComponent* owner) : MoDialog(owner) {
     ColorGroupBox->SetText(GxUiText(u"defaultColor"));
 }
 
-TMoColorPicker::~TMoColorPicker() {
-    if (gColorPicker == this) gColorPicker = nullptr;
-}
+TMoColorPicker::~TMoColorPicker() = default;
 
 void TMoColorPicker::FormCreate(TObject*) {
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)

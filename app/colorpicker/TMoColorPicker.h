@@ -8,6 +8,7 @@
 // Use: Init (rows), optionally OnColorChange and rate, SetColor, Open; then
 // read color and rate.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/shell/MoDialog.h"
 
@@ -98,6 +99,8 @@ private:
     void buildRows();
     int designedClientHeight_ = 406;
     bool updating_ = false;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoColorPicker> instance_;
 };
 
 // The one picker while it lives, else null.

@@ -68,7 +68,7 @@ float textWidthOf(TButton* button, const UnicodeString& text) {
 TMoMessageDialog::TMoMessageDialog(TComponent* owner) : MoDialog(owner) {
     build();
     previous_ = MoSetOwnMessageDialog(this);
-    gMessageDialog = this;
+    instance_.Point(gMessageDialog, this);
 }
 
 TMoMessageDialog::TMoMessageDialog(TComponent* owner, ForOneBox) : MoDialog(owner) { build(); }
@@ -103,7 +103,6 @@ void TMoMessageDialog::build() {
 }
 
 TMoMessageDialog::~TMoMessageDialog() {
-    if (gMessageDialog == this) gMessageDialog = nullptr;
     if (MoGetOwnMessageDialog() == this) MoSetOwnMessageDialog(previous_);
     IconImage->SetBitmap(nullptr);
 }

@@ -11,6 +11,7 @@
 // (MoMessageDialogPresenter) shows it here through ShowRequest. Tests answer
 // boxes with a recording presenter instead.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/foundation/MoMessage.h"
 #include "app/shell/MoDialog.h"
 
@@ -97,6 +98,8 @@ private:
     TCommonCustomForm* owner_ = nullptr;  // of the Open in progress
     bool showing_ = false;
     MoOwnMessageDialog* previous_ = nullptr;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoMessageDialog> instance_;
 };
 
 // The one instance, or null.

@@ -45,13 +45,12 @@ TAboutForm::TAboutForm(TComponent* owner) : MoDialog(owner, EndKeys::dialog) {
     BindHandler(u"HomePageClick", &TAboutForm::HomePageClick);
     BindHandler(u"CompanyPageClick", &TAboutForm::CompanyPageClick);
     LoadResource(u"AboutForm");
-    AboutForm = this;
+    instance_.Point(AboutForm, this);
 }
 
 TAboutForm::~TAboutForm() {
     *alive_ = false;
     detachPlayer();
-    if (AboutForm == this) AboutForm = nullptr;
 }
 
 void TAboutForm::Execute() {

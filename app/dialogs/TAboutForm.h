@@ -4,6 +4,7 @@
 // the main window's splash-video player while it is shown and hands it back
 // however it closes.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 class TButton;
@@ -48,6 +49,8 @@ private:
     void detachPlayer();
     // Whether this window still lives, for the deferred play.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TAboutForm> instance_;
 };
 
 // The about box from its construction to its destruction, else null.

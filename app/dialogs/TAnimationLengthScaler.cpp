@@ -23,15 +23,13 @@ TAnimationLengthScaler::TAnimationLengthScaler(TComponent* owner) : MoDialog(own
     BindHandler(u"ScaleFactorNumberBoxChange", &TAnimationLengthScaler::ScaleFactorNumberBoxChange);
     BindHandler(u"IgnoreAnimesLoseKeyCheckBoxChange", &TAnimationLengthScaler::IgnoreAnimesLoseKeyCheckBoxChange);
     LoadResource(u"AnimationLengthScaler");
-    AnimationLengthScaler = this;
+    instance_.Point(AnimationLengthScaler, this);
     params.scaleFactor = 100;
     params.ignoreAnimesLoseKey = false;
     MoLocalizeTexts(this, UnicodeString());
 }
 
-TAnimationLengthScaler::~TAnimationLengthScaler() {
-    if (AnimationLengthScaler == this) AnimationLengthScaler = nullptr;
-}
+TAnimationLengthScaler::~TAnimationLengthScaler() = default;
 
 void TAnimationLengthScaler::FormCreate(TObject*) {
     ScaleFactorNumberBox =
@@ -40,9 +38,7 @@ void TAnimationLengthScaler::FormCreate(TObject*) {
     if (ScaleFactorNumberBox) ScaleFactorNumberBox->SetName(u"ScaleFactorNumberBox");
 }
 
-void TAnimationLengthScaler::FormDestroy(TObject*) {
-    if (AnimationLengthScaler == this) AnimationLengthScaler = nullptr;
-}
+void TAnimationLengthScaler::FormDestroy(TObject*) {}
 
 void TAnimationLengthScaler::reset() {}
 

@@ -6,6 +6,7 @@
 // instance for the run.
 
 #include "app/editing/MoFrameUndo.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 class MoNumberBox;
@@ -42,6 +43,10 @@ public:
     void FormDestroy(TObject* sender);
     void ScaleFactorNumberBoxChange(TObject* sender);
     void IgnoreAnimesLoseKeyCheckBoxChange(TObject* sender);
+
+private:
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TAnimationLengthScaler> instance_;
 };
 
 extern TAnimationLengthScaler* AnimationLengthScaler;

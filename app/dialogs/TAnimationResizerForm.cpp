@@ -22,7 +22,7 @@ TAnimationResizerForm::TAnimationResizerForm(TComponent* owner) : MoDialog(owner
     BindField(u"ZNumberBox", ZNumberBox);
     BindHandler(u"FormDestroy", &TAnimationResizerForm::FormDestroy);
     LoadResource(u"AnimationResizerForm");
-    AnimationResizerForm = this;
+    instance_.Point(AnimationResizerForm, this);
     TopLabel->SetText(formatStringTableText(u"AnimationResizeTopLabel"));
     for (TEdit* edit : {XNumberBox, YNumberBox, ZNumberBox})
         MoSetTEditAsNumberInput(edit, MoNumberEditInfo(true, -9999, 9999, 1, 3, 1), nullptr);
@@ -30,12 +30,9 @@ TAnimationResizerForm::TAnimationResizerForm(TComponent* owner) : MoDialog(owner
 
 TAnimationResizerForm::~TAnimationResizerForm() {
     for (TEdit* edit : {XNumberBox, YNumberBox, ZNumberBox}) MoResetTEditAsNumberInput(edit);
-    if (AnimationResizerForm == this) AnimationResizerForm = nullptr;
 }
 
-void TAnimationResizerForm::FormDestroy(TObject*) {
-    if (AnimationResizerForm == this) AnimationResizerForm = nullptr;
-}
+void TAnimationResizerForm::FormDestroy(TObject*) {}
 
 void TAnimationResizerForm::reset() {}
 

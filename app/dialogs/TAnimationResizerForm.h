@@ -4,6 +4,7 @@
 // launcher opens (MoOpenAnimationResizerDialog); the launcher reads the
 // three texts. One instance for the run.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 class MoVector3;
@@ -31,6 +32,10 @@ public:
     TEdit* ZNumberBox = nullptr;
 
     void FormDestroy(TObject* sender);
+
+private:
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TAnimationResizerForm> instance_;
 };
 
 extern TAnimationResizerForm* AnimationResizerForm;

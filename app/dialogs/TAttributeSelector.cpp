@@ -56,15 +56,13 @@ TAttributeSelector::TAttributeSelector(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"Button_CanselClick", &TAttributeSelector::Button_CanselClick);
     BindHandler(u"AttributeListBoxItemClick", &TAttributeSelector::AttributeListBoxItemClick);
     LoadResource(u"AttributeSelector");
-    gAttributeSelector = this;
+    instance_.Point(gAttributeSelector, this);
     for (int i = 0; i < kPresetCount; ++i) presets_[static_cast<std::size_t>(i)]->SetTag(i);
     MoLocalizeTexts(this, UnicodeString());
     SetUsePreset(false);
 }
 
-TAttributeSelector::~TAttributeSelector() {
-    if (gAttributeSelector == this) gAttributeSelector = nullptr;
-}
+TAttributeSelector::~TAttributeSelector() = default;
 
 UnicodeString TAttributeSelector::defaultPresetName(int index) {
     return formatStringTableText(u"AttributeSelector_PresetCheckBox") + UnicodeString(char16_t(u'A' + index));

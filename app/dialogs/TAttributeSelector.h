@@ -5,6 +5,7 @@
 // close. One window for the run.
 
 #include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 #include <array>
@@ -95,6 +96,8 @@ private:
     std::array<TRadioButton*, kPresetCount> presets_{};
     std::array<UnicodeString, kPresetCount> presetNames_;
     std::array<std::vector<MoAttributeKind>, kPresetCount> presetLists_;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TAttributeSelector> instance_;
 };
 
 // The window from its construction to its destruction, else null.

@@ -27,7 +27,7 @@ constexpr int kDefaultCellMapPage = 6;
 }  // namespace
 
 TCellMapSettingDlg::TCellMapSettingDlg(TComponent* owner, MoCellMap* cellMap) : MoDialog(owner), cellMap(cellMap) {
-    CellMapSettingDlg = this;
+    instance_.Point(CellMapSettingDlg, this);
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"OpenDefaultSettingButton", OpenDefaultSettingButton);
     BindField(u"CheckBox1", CheckBox1);
@@ -46,9 +46,7 @@ TCellMapSettingDlg::TCellMapSettingDlg(TComponent* owner, MoCellMap* cellMap) : 
     LoadResource(u"CellMapSettingDlg");
 }
 
-TCellMapSettingDlg::~TCellMapSettingDlg() {
-    if (CellMapSettingDlg == this) CellMapSettingDlg = nullptr;
-}
+TCellMapSettingDlg::~TCellMapSettingDlg() = default;
 
 void TCellMapSettingDlg::FormCreate(TObject*) {
     SetCaption(stringTableText(u"CellMapSettingDlgCaption"));

@@ -8,6 +8,7 @@
 // that shows them exists. Made for one use by Execute.
 
 #include "app/foundation/MoEnums.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 #include <vector>
@@ -56,6 +57,8 @@ private:
     MoCellMap* cellMap;
     std::vector<MoTexWrapMode> wrapModes;
     std::vector<MoTexFilterMode> filterModes;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TCellMapSettingDlg> instance_;
 };
 
 // The dialog from its construction to its destruction, else null.

@@ -93,13 +93,11 @@ TCellPivotEditor::TCellPivotEditor(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"Button1Click", &TCellPivotEditor::Button1Click);
     BindHandler(u"HelpButtonClick", &TCellPivotEditor::HelpButtonClick);
     BindHandler(u"AdjustXYPosCheckBoxChange", &TCellPivotEditor::AdjustXYPosCheckBoxChange);
-    CellPivotEditor = this;
+    instance_.Point(CellPivotEditor, this);
     LoadResource(u"CellPivotEditor");
 }
 
-TCellPivotEditor::~TCellPivotEditor() {
-    if (CellPivotEditor == this) CellPivotEditor = nullptr;
-}
+TCellPivotEditor::~TCellPivotEditor() = default;
 
 void TCellPivotEditor::FormCreate(TObject*) {
     SetCaption(formatStringTableText(Caption()));

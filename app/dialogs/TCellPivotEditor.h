@@ -6,6 +6,7 @@
 // cell, when it closes. One window for the run, shown without modality
 // above the main window; closing hides it.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/geometry/MoVector.h"
 #include "app/shell/MoDialog.h"
 
@@ -132,6 +133,8 @@ private:
     bool panStarted_ = false;
     bool imageFocused_ = false;
     bool updatingTexts_ = false;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TCellPivotEditor> instance_;
 };
 
 // The window from its construction to its destruction, else null.

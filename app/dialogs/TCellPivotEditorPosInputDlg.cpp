@@ -26,13 +26,11 @@ TCellPivotEditorPosInputDlg::TCellPivotEditorPosInputDlg(TComponent* owner) : Mo
     BindHandler(u"FormActivate", &TCellPivotEditorPosInputDlg::FormActivate);
     BindHandler(u"FormShow", &TCellPivotEditorPosInputDlg::FormShow);
     BindHandler(u"FormClose", &TCellPivotEditorPosInputDlg::FormClose);
-    CellPivotEditorPosInputDlg = this;
+    instance_.Point(CellPivotEditorPosInputDlg, this);
     LoadResource(u"CellPivotEditorPosInputDlg");
 }
 
-TCellPivotEditorPosInputDlg::~TCellPivotEditorPosInputDlg() {
-    if (CellPivotEditorPosInputDlg == this) CellPivotEditorPosInputDlg = nullptr;
-}
+TCellPivotEditorPosInputDlg::~TCellPivotEditorPosInputDlg() = default;
 
 void TCellPivotEditorPosInputDlg::FormCreate(TObject*) {
     SetCaption(formatStringTableText(u"CellPivotEditorPosInputCaption"));

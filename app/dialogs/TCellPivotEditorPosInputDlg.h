@@ -2,6 +2,7 @@
 // The pivot typed as two decimal numbers, relative to the cell's centre in
 // units of its size. Made for one use by Execute.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 class TButton;
@@ -32,6 +33,8 @@ public:
 
 private:
     bool firstActivation_ = true;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TCellPivotEditorPosInputDlg> instance_;
 };
 
 // The dialog while it exists, else null.

@@ -84,17 +84,16 @@ TCellReferenceForm::TCellReferenceForm(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"ListBoxKeyDown", &TCellReferenceForm::ListBoxKeyDown);
     BindHandler(u"TagFilter_ClearButtonClick", &TCellReferenceForm::TagFilter_ClearButtonClick);
     LoadResource(u"CellReferenceForm");
+    instance_.Point(CellReferenceForm, this);
 }
 
+// The tag list it was handed goes with the one window.
 TCellReferenceForm::~TCellReferenceForm() {
-    if (CellReferenceForm == this) {
-        CellReferenceForm = nullptr;
-        gState.tagList = nullptr;
-    }
+    if (CellReferenceForm == this) gState.tagList = nullptr;
 }
 
 TCellReferenceForm* TCellReferenceForm::CreateInstance(TComponent* owner) {
-    if (!CellReferenceForm) CellReferenceForm = new TCellReferenceForm(owner);
+    if (!CellReferenceForm) new TCellReferenceForm(owner);
     return CellReferenceForm;
 }
 

@@ -9,6 +9,7 @@
 // current project. Window bounds live in class-wide state that the
 // workspace layout stores and restores.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 #include <functional>
@@ -128,6 +129,8 @@ private:
     int selectedIndex_ = -1;
     bool scrollRestored_ = false;
     CellReferenceFormDispType dispType_ = CellReferenceFormDispType::AllCells;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TCellReferenceForm> instance_;
 };
 
 // The one instance, or null.

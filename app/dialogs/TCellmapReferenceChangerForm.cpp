@@ -35,12 +35,11 @@ TCellmapReferenceChangerForm::TCellmapReferenceChangerForm(TComponent* owner) : 
     MoLocalizeTexts(this, UnicodeString());
     Help_Label->SetText(MoConvertYenNToNewLine(Help_Label->Text()));
     MoArrangeDialogButtons(OkButton, CancelButton, nullptr);
-    CellmapReferenceChangerForm = this;
+    instance_.Point(CellmapReferenceChangerForm, this);
 }
 
 TCellmapReferenceChangerForm::~TCellmapReferenceChangerForm() {
     reset();
-    if (CellmapReferenceChangerForm == this) CellmapReferenceChangerForm = nullptr;
 }
 
 void TCellmapReferenceChangerForm::reset() {

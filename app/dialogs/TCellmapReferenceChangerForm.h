@@ -7,6 +7,7 @@
 // itself. The choices go into the caller's map when it closes confirmed.
 // One instance for the run.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 #include <map>
@@ -79,6 +80,8 @@ private:
     std::vector<int> choiceIndexes_;
     std::vector<MoCellMap*> chosenMaps_;
     int editRow_ = 0;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TCellmapReferenceChangerForm> instance_;
 };
 
 extern TCellmapReferenceChangerForm* CellmapReferenceChangerForm;

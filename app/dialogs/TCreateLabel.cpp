@@ -33,12 +33,10 @@ TCreateLabel::TCreateLabel(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"Button1Click", &TCreateLabel::Button1Click);
     LoadResource(u"CreateLabel");
     if (gLabelInputDialog) assertFailed(u"must be empty->%s", {UnicodeString(u"gLabelInputDialog")});
-    gLabelInputDialog = this;
+    instance_.Point(gLabelInputDialog, this);
 }
 
-TCreateLabel::~TCreateLabel() {
-    if (gLabelInputDialog == this) gLabelInputDialog = nullptr;
-}
+TCreateLabel::~TCreateLabel() = default;
 
 void TCreateLabel::FormCreate(TObject*) {
     if (gGxGuiShell) {

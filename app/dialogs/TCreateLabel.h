@@ -6,6 +6,7 @@
 // left out, that no label of the animation has. One dialog per program,
 // gLabelInputDialog, made by the main window and reused.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 class TButton;
@@ -51,6 +52,8 @@ private:
     UnicodeString labelName_;
     int mode_ = 0;
     bool validating_ = false;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TCreateLabel> instance_;
 };
 
 // The dialog from its construction to its destruction, else null.

@@ -35,12 +35,9 @@ namespace {
 constexpr std::int32_t kPreviewSlot = 2;
 constexpr TAlphaColor kMissingColor = 0xFFFF8C00;
 
-// What the render thread reads; changed under the GL lock only.
+// The window the render thread's callbacks reach while it lives; changed
+// under the GL lock only.
 std::atomic<TEffectSelecter*> gAlive{nullptr};
-std::unique_ptr<IMoEffectRenderer> gRenderer;
-std::atomic<int> gViewWidth{0}, gViewHeight{0};
-std::uint32_t gLastTick = 0;
-bool gFirstFrame = true;
 
 }  // namespace
 
@@ -55,7 +52,7 @@ TEffectSelecter::TEffectSelecter(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"ListBox1DblClick", &TEffectSelecter::ListBox1DblClick);
     LoadResource(u"EffectSelecter");
     SetCaption(formatStringTableText(u"EffectSelectForm_Name"));
-    Inst = this;
+    instance_.Point(Inst, this);
     MoGLContextLock lock;
     // A free-standing root: a default part at the origin.
     partState_ = std::make_unique<MoRootPartState>();
@@ -66,14 +63,13 @@ TEffectSelecter::~TEffectSelecter() {
     {
         MoGLContextLock lock;
         gAlive = nullptr;
-        gRenderer.reset();
+        renderer_.reset();
         partState_.reset();
         if (viewCreated_ && gGLViewManager) {
             MoGLViewManager::DestroySub(kPreviewSlot);
             gGLViewManager->Slot(kPreviewSlot).image = nullptr;
         }
     }
-    if (Inst == this) Inst = nullptr;
 }
 
 void TEffectSelecter::Open(TCommonCustomForm* owner, const UnicodeString& name) {
@@ -93,7 +89,7 @@ UnicodeString TEffectSelecter::Choose(const UnicodeString& name) {
 
 bool TEffectSelecter::previewPlaying() const {
     MoGLContextLock lock;
-    return gRenderer && gRenderer->isplay();
+    return renderer_ && renderer_->isplay();
 }
 
 void TEffectSelecter::FormShow(TObject* sender) {
@@ -101,8 +97,8 @@ void TEffectSelecter::FormShow(TObject* sender) {
     selectedName = initialName_;
     if (!viewCreated_ && gGLViewManager) {
         if (!viewHost_) viewHost_ = std::make_unique<MoGLImageHost>(GLDrawer);
-        gViewWidth = static_cast<int>(GLDrawer->Width());
-        gViewHeight = static_cast<int>(GLDrawer->Height());
+        viewWidth_ = static_cast<int>(GLDrawer->Width());
+        viewHeight_ = static_cast<int>(GLDrawer->Height());
         viewCreated_ = gGLViewManager->InitSub(
             viewHost_.get(), kPreviewSlot, [] { return true; },
             [] {
@@ -136,8 +132,8 @@ void TEffectSelecter::FormShow(TObject* sender) {
         item->SetParent(ListBox1);
         if (initial < 0 && names_[i] == initialName_) initial = static_cast<int>(i);
     }
-    gRenderer = MoMakeEffectRenderer();
-    gFirstFrame = true;
+    renderer_ = MoMakeEffectRenderer();
+    firstFrame_ = true;
     ListBox1->SetItemIndex(initial);
     ListBox1Change(ListBox1);
     MoDialog::FormShow(sender);
@@ -153,26 +149,26 @@ void TEffectSelecter::FormShow(TObject* sender) {
 
 void TEffectSelecter::ListBox1Change(TObject*) {
     MoGLContextLock lock;
-    if (!gRenderer) return;
+    if (!renderer_) return;
     const int index = ListBox1->ItemIndex();
     if (index < 0 || index >= static_cast<int>(names_.size())) {
-        gRenderer->setParentAnimeState(partState_.get());
-        gRenderer->stop();
+        renderer_->setParentAnimeState(partState_.get());
+        renderer_->stop();
         return;
     }
     MoProject* project = gController.getProject();
     MoEffectFile* effect = project ? project->getEffectByName(names_[static_cast<std::size_t>(index)]) : nullptr;
     if (!effect || MoProject::isLoadFailed(effect)) {
-        gRenderer->stop();
+        renderer_->stop();
         return;
     }
     selectedName = names_[static_cast<std::size_t>(index)];
-    gRenderer->setParentAnimeState(partState_.get());
-    gRenderer->setLoop(true);
-    gRenderer->setSeed(MoGetTickCount());
-    gRenderer->setEffectData(effect->effectData);
-    gRenderer->reload();
-    gRenderer->play();
+    renderer_->setParentAnimeState(partState_.get());
+    renderer_->setLoop(true);
+    renderer_->setSeed(MoGetTickCount());
+    renderer_->setEffectData(effect->effectData);
+    renderer_->reload();
+    renderer_->play();
 }
 
 void TEffectSelecter::ListBox1DblClick(TObject*) {
@@ -188,7 +184,7 @@ void TEffectSelecter::ListBox1DblClick(TObject*) {
 
 void TEffectSelecter::FormClose(TObject* sender, TCloseAction& action) {
     MoGLContextLock lock;
-    gRenderer.reset();
+    renderer_.reset();
     if (viewCreated_ && gGLViewManager) gGLViewManager->ShowView(false, kPreviewSlot);
     MoDialog::FormClose(sender, action);
 }
@@ -201,19 +197,19 @@ void TEffectSelecter::FormKeyDown(TObject*, Word& key, char16_t& keyChar, TShift
 
 void TEffectSelecter::previewResize(int width, int height) {
     glViewport(0, 0, width, height);
-    gViewWidth = width;
-    gViewHeight = height;
+    viewWidth_ = width;
+    viewHeight_ = height;
 }
 
 void TEffectSelecter::previewDraw() {
     if (!viewCreated_ || !gGLDisplayEnabled) return;
     MoGLContextLock lock;
     const std::uint32_t now = MoGetTickCount();
-    std::uint32_t elapsed = gFirstFrame ? 0 : now - gLastTick;
+    std::uint32_t elapsed = firstFrame_ ? 0 : now - lastTick_;
     // A long pause (a closed lid, a debugger) advances as one frame.
     if (elapsed > 10000) elapsed = 16;
-    gFirstFrame = false;
-    const float w = static_cast<float>(gViewWidth.load()), h = static_cast<float>(gViewHeight.load());
+    firstFrame_ = false;
+    const float w = static_cast<float>(viewWidth_.load()), h = static_cast<float>(viewHeight_.load());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-w / 2, w / 2, -h / 2, h / 2, -100, 100);
@@ -226,17 +222,17 @@ void TEffectSelecter::previewDraw() {
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
-    if (gRenderer && partState_) {
+    if (renderer_ && partState_) {
         partState_->updateMatrix();
         glBindTexture(GL_TEXTURE_2D, 0);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         DrawDottedBox(50, 20, MoRgba<float>(0.5f, 0.5f, 0.5f, 0.5f));
         DrawMarker(MoVector2(0, 0), 1024, MoRgba<float>(0.8f, 0.8f, 0.8f, 0.8f), 2);
-        if (gRenderer->isplay()) {
-            gRenderer->update(static_cast<float>(elapsed) / (1000.0f / 30.0f));
-            gRenderer->draw();
+        if (renderer_->isplay()) {
+            renderer_->update(static_cast<float>(elapsed) / (1000.0f / 30.0f));
+            renderer_->draw();
         }
     }
     glFlush();
-    gLastTick = now;
+    lastTick_ = now;
 }

@@ -6,11 +6,15 @@
 // is missing is listed in orange and cannot be chosen. One window for the
 // run, shown modally.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+class IMoEffectRenderer;
 class MoGLImageHost;
 class MoPartState;
 class TImage;
@@ -59,4 +63,12 @@ private:
     std::unique_ptr<MoPartState> partState_;
     std::unique_ptr<MoGLImageHost> viewHost_;
     bool viewCreated_ = false;
+    // What the render thread reads; changed under the GL lock only. The
+    // renderer lives from each showing to its close.
+    std::unique_ptr<IMoEffectRenderer> renderer_;
+    std::atomic<int> viewWidth_{0}, viewHeight_{0};
+    std::uint32_t lastTick_ = 0;
+    bool firstFrame_ = true;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TEffectSelecter> instance_;
 };

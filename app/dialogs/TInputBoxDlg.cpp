@@ -18,12 +18,10 @@ TInputBoxDlg::TInputBoxDlg(TComponent* owner) : TInputBoxBase(owner) {
     BindHandler(u"FormClose", &TInputBoxDlg::FormClose);
     BindHandler(u"Button1Click", &TInputBoxDlg::Button1Click);
     LoadResource(u"InputBoxDlg");
-    InputBoxDlg = this;
+    instance_.Point(InputBoxDlg, this);
 }
 
-TInputBoxDlg::~TInputBoxDlg() {
-    if (InputBoxDlg == this) InputBoxDlg = nullptr;
-}
+TInputBoxDlg::~TInputBoxDlg() = default;
 
 TInputBoxDlg* TInputBoxDlg::instance() {
     if (!InputBoxDlg) assertFailed(u"must exist->%s", {UnicodeString(u"InputBoxDlg")});

@@ -5,6 +5,7 @@
 // parent and open at the mouse pointer; the form argument is unused.
 
 #include "app/dialogs/TInputBoxBase.h"
+#include "app/foundation/MoInstancePointer.h"
 
 class TInputBoxDlg : public TInputBoxBase {
     MO_DECLARE_CLASS(TInputBoxDlg)
@@ -35,6 +36,8 @@ private:
     const int* lower_ = nullptr;
     const int* upper_ = nullptr;
     int state_ = 1;  // 10: the OK handler refused the input, show again
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TInputBoxDlg> instance_;
 };
 
 // The one instance, or null.

@@ -12,10 +12,6 @@ MO_DEFINE_CLASS(TInputPopBoxDlg, TInputBoxBase)
 
 TInputPopBoxDlg* InputPopBoxDlg = nullptr;
 
-namespace {
-int gWaitInterval = 100;
-} // namespace
-
 TInputPopBoxDlg::TInputPopBoxDlg(TComponent* owner) : TInputBoxBase(owner) {
     BindHandler(u"FormShow", &TInputPopBoxDlg::FormShow);
     BindHandler(u"FormClose", &TInputPopBoxDlg::FormClose);
@@ -26,18 +22,10 @@ TInputPopBoxDlg::TInputPopBoxDlg(TComponent* owner) : TInputBoxBase(owner) {
     LoadResource(u"InputPopBoxDlg");
     SetClientWidth(ClientWidth() + 20);
     SetClientHeight(ClientHeight() + 20);
-    InputPopBoxDlg = this;
+    instance_.Point(InputPopBoxDlg, this);
 }
 
-TInputPopBoxDlg::~TInputPopBoxDlg() {
-    if (InputPopBoxDlg == this) InputPopBoxDlg = nullptr;
-}
-
-int TInputPopBoxDlg::SetWaitInterval(int ms) {
-    const int previous = gWaitInterval;
-    gWaitInterval = ms;
-    return previous;
-}
+TInputPopBoxDlg::~TInputPopBoxDlg() = default;
 
 void TInputPopBoxDlg::init() {
     firstShowing_ = true;
@@ -63,7 +51,7 @@ bool TInputPopBoxDlg::Execute(TForm*, const UnicodeString& caption, const Unicod
     while (box->showing_) {
         Application->ProcessMessages();
         if (!box->showing_) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(gWaitInterval));
+        std::this_thread::sleep_for(std::chrono::milliseconds(box->waitInterval_));
     }
     if (box->ModalResult() != mrOk) return false;
     result = box->Edit1->Text();

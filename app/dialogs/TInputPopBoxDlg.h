@@ -6,6 +6,7 @@
 // until it closes, so the rest of the interface keeps working.
 
 #include "app/dialogs/TInputBoxBase.h"
+#include "app/foundation/MoInstancePointer.h"
 
 class TInputPopBoxDlg : public TInputBoxBase {
     MO_DECLARE_CLASS(TInputPopBoxDlg)
@@ -19,8 +20,8 @@ public:
                         const UnicodeString& text, UnicodeString& result, const UnicodeString* allowed,
                         unsigned maxLength, const TNotifyEvent& onClose);
     // Tests: milliseconds Execute sleeps between two turns of the messages
-    // (100); returns the previous value.
-    static int SetWaitInterval(int ms);
+    // (100).
+    void SetWaitInterval(int ms) { waitInterval_ = ms; }
 
     void init();
     void FormShow(TObject* sender);
@@ -38,6 +39,9 @@ private:
     TNotifyEvent onClose_;
     bool showing_ = false;
     bool decided_ = false;  // accepted or cancelled: what follows changes nothing
+    int waitInterval_ = 100;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TInputPopBoxDlg> instance_;
 };
 
 // The one instance, or null.

@@ -26,13 +26,11 @@ TInstanceList::TInstanceList(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"AddButtonClick", &TInstanceList::AddButtonClick);
     BindHandler(u"FormKeyDown", &TInstanceList::FormKeyDown);
     LoadResource(u"InstanceList");
-    gInstanceList = this;
+    instance_.Point(gInstanceList, this);
     Reflush();
 }
 
-TInstanceList::~TInstanceList() {
-    if (gInstanceList == this) gInstanceList = nullptr;
-}
+TInstanceList::~TInstanceList() = default;
 
 TInstanceList* TInstanceList::ShowInstance() {
     if (!gInstanceList) new TInstanceList(Application->MainForm());

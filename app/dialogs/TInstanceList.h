@@ -5,6 +5,7 @@
 // one undo step. A tool window made on first use and kept.
 
 #include "app/editing/MoEditOperations.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 #include <vector>
@@ -40,6 +41,8 @@ public:
 
 private:
     std::vector<MoEditOperations::AnimationListEntry> entries_;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TInstanceList> instance_;
 };
 
 // The window while it exists, else null.

@@ -29,20 +29,16 @@ TKeyOptimizerForm::TKeyOptimizerForm(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"AllButtonClick", &TKeyOptimizerForm::AllButtonClick);
     BindHandler(u"ClearButtonClick", &TKeyOptimizerForm::ClearButtonClick);
     LoadResource(u"KeyOptimizerForm");
-    KeyOptimizerForm = this;
+    instance_.Point(KeyOptimizerForm, this);
     TopLabel->SetText(formatStringTableText(u"KeyOptimizer_TopLabel"));
     MoLocalizeTexts(this, UnicodeString());
 }
 
-TKeyOptimizerForm::~TKeyOptimizerForm() {
-    if (KeyOptimizerForm == this) KeyOptimizerForm = nullptr;
-}
+TKeyOptimizerForm::~TKeyOptimizerForm() = default;
 
 void TKeyOptimizerForm::FormCreate(TObject*) {}
 
-void TKeyOptimizerForm::FormDestroy(TObject*) {
-    if (KeyOptimizerForm == this) KeyOptimizerForm = nullptr;
-}
+void TKeyOptimizerForm::FormDestroy(TObject*) {}
 
 void TKeyOptimizerForm::reset() {
     checkBoxes.clear();

@@ -6,6 +6,7 @@
 // instance for the run.
 
 #include "app/foundation/MoAttributeKind.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/shell/MoDialog.h"
 
@@ -54,6 +55,8 @@ public:
 
 private:
     MoProject* project_ = nullptr;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TKeyOptimizerForm> instance_;
 };
 
 extern TKeyOptimizerForm* KeyOptimizerForm;

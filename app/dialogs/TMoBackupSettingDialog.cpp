@@ -27,7 +27,7 @@ constexpr int kMaximumInterval = 720;
 }  // namespace
 
 TMoBackupSettingDialog::TMoBackupSettingDialog(TComponent* owner) : MoDialog(owner) {
-    gBackupSettingDialog = this;
+    instance_.Point(gBackupSettingDialog, this);
     MoScopedValue<bool> building(&updating, true);
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"PerformWhenCrashed_CheckBox", PerformWhenCrashed_CheckBox);
@@ -59,9 +59,7 @@ TMoBackupSettingDialog::TMoBackupSettingDialog(TComponent* owner) : MoDialog(own
                                {PerformWhenCrashed_CheckBox});
 }
 
-TMoBackupSettingDialog::~TMoBackupSettingDialog() {
-    if (gBackupSettingDialog == this) gBackupSettingDialog = nullptr;
-}
+TMoBackupSettingDialog::~TMoBackupSettingDialog() = default;
 
 void TMoBackupSettingDialog::Open(MoBackupSettings* record) {
     if (!record) return;

@@ -8,6 +8,7 @@
 // instance, made hidden by the main window; Open prepares it and the
 // caller shows it modally.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 class MoBackupSettings;
@@ -52,6 +53,8 @@ private:
     MoBackupSettings* settings = nullptr;
     // While held, the check boxes' changes write nothing.
     bool updating = false;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoBackupSettingDialog> instance_;
 };
 
 // The dialog from its construction to its destruction, else null.

@@ -47,7 +47,7 @@ TMoConvertDeprecatedFeaturesDialog::TMoConvertDeprecatedFeaturesDialog(TComponen
     BindHandler(u"FormClose", &TMoConvertDeprecatedFeaturesDialog::FormClose);
     BindHandler(u"FormKeyDown", &TMoConvertDeprecatedFeaturesDialog::FormKeyDown);
     LoadResource(u"ConvertDeprecatedFeaturesDialog");
-    gConvertDeprecatedFeaturesDialog = this;
+    instance_.Point(gConvertDeprecatedFeaturesDialog, this);
     MoLocalizeTexts(this, u"ConvertDeprecatedFeaturesDialog_");
     // The hint of the control under the mouse shows in the status strip.
     Status_Text->SetText(UnicodeString());
@@ -66,9 +66,7 @@ TMoConvertDeprecatedFeaturesDialog::TMoConvertDeprecatedFeaturesDialog(TComponen
     platformList_ = MoApplyComboBoxAsTagList(comboNewPlatform, &params);
 }
 
-TMoConvertDeprecatedFeaturesDialog::~TMoConvertDeprecatedFeaturesDialog() {
-    if (gConvertDeprecatedFeaturesDialog == this) gConvertDeprecatedFeaturesDialog = nullptr;
-}
+TMoConvertDeprecatedFeaturesDialog::~TMoConvertDeprecatedFeaturesDialog() = default;
 
 bool TMoConvertDeprecatedFeaturesDialog::Open(MoDeprecatedFeaturesConverterSettings& settings) {
     // Opened by the offer of an opening project it goes on from the offer,

@@ -5,6 +5,7 @@
 // writes them back only on OK. One dialog per program,
 // gConvertDeprecatedFeaturesDialog, made by the main window and reused.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/settings/MoCompatibilitySettings.h"
 #include "app/shell/MoDialog.h"
 
@@ -68,6 +69,8 @@ private:
     void flipTypeChanged(TRadioButton* button, MoFlipConvertType type);
 
     MoTagListInterface* platformList_ = nullptr;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoConvertDeprecatedFeaturesDialog> instance_;
 };
 
 // The dialog from its construction to its destruction, else null.

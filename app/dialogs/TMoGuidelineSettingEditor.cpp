@@ -31,12 +31,10 @@ TMoGuidelineSettingEditor::TMoGuidelineSettingEditor(TComponent* owner) : MoDial
     BindHandler(u"GuidelineSettingDispTypeComboBoxChange",
                 &TMoGuidelineSettingEditor::GuidelineSettingDispTypeComboBoxChange);
     LoadResource(u"MoGuidelineSettingEditor");
-    gGuidelineSettingEditor = this;
+    instance_.Point(gGuidelineSettingEditor, this);
 }
 
-TMoGuidelineSettingEditor::~TMoGuidelineSettingEditor() {
-    if (gGuidelineSettingEditor == this) gGuidelineSettingEditor = nullptr;
-}
+TMoGuidelineSettingEditor::~TMoGuidelineSettingEditor() = default;
 
 void TMoGuidelineSettingEditor::FormCreate(TObject*) {
     SetCaption(formatStringTableText(Caption()));

@@ -3,6 +3,7 @@
 // are solid or dotted. Each change goes into the options at once; there is
 // no undo and no cancel. One window for the run, shown modally.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 class MoLayoutViewSettings;
@@ -38,6 +39,8 @@ public:
 private:
     MoLayoutViewSettings* settings_ = nullptr;
     bool loading_ = false;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoGuidelineSettingEditor> instance_;
 };
 
 // The window from its construction to its destruction, else null.

@@ -26,7 +26,7 @@ MO_DEFINE_CLASS(TMoOldVersionExporterDialog, MoDialog)
 TMoOldVersionExporterDialog* gOldVersionExporterDialog = nullptr;
 
 TMoOldVersionExporterDialog::TMoOldVersionExporterDialog(TComponent* owner) : MoDialog(owner) {
-    gOldVersionExporterDialog = this;
+    instance_.Point(gOldVersionExporterDialog, this);
     BindField(u"StyleBook1", StyleBook1);
     BindField(u"labelNewPlatform", labelNewPlatform);
     BindField(u"comboNewPlatform", comboNewPlatform);
@@ -71,9 +71,7 @@ TMoOldVersionExporterDialog::TMoOldVersionExporterDialog(TComponent* owner) : Mo
     versionTagList = MoApplyComboBoxAsTagList(comboNewPlatform, &params);
 }
 
-TMoOldVersionExporterDialog::~TMoOldVersionExporterDialog() {
-    if (gOldVersionExporterDialog == this) gOldVersionExporterDialog = nullptr;
-}
+TMoOldVersionExporterDialog::~TMoOldVersionExporterDialog() = default;
 
 UnicodeString TMoOldVersionExporterDialog::projectFolder() const {
     return project_ ? project_->projectDirectory : UnicodeString();

@@ -8,6 +8,7 @@
 // saved at once. One instance, made hidden by the main window and reused
 // by every Open.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/serialization/MoEditorVersion.h"
 #include "app/shell/MoDialog.h"
 
@@ -82,6 +83,8 @@ private:
     std::vector<MoEditorVersionId> versionValues;
     MoEditorVersionId selectedVersion = MoEditorVersionId::v5_8;
     MoTagListInterface* versionTagList = nullptr;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoOldVersionExporterDialog> instance_;
 };
 
 // The window from its construction to its destruction, else null.

@@ -67,7 +67,7 @@ TMultiAnimationCtrl::TMultiAnimationCtrl(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"Button_OKClick", &TMultiAnimationCtrl::Button_OKClick);
     BindHandler(u"CanselFunc", &TMultiAnimationCtrl::CanselFunc);
     BindHandler(u"BtnApplyClick", &TMultiAnimationCtrl::BtnApplyClick);
-    MultiAnimationCtrl = this;
+    instance_.Point(MultiAnimationCtrl, this);
     LoadResource(u"MultiAnimationCtrl");
 
     constructing_ = true;
@@ -109,9 +109,7 @@ TMultiAnimationCtrl::TMultiAnimationCtrl(TComponent* owner) : MoDialog(owner) {
     confirmed_ = false;
 }
 
-TMultiAnimationCtrl::~TMultiAnimationCtrl() {
-    if (MultiAnimationCtrl == this) MultiAnimationCtrl = nullptr;
-}
+TMultiAnimationCtrl::~TMultiAnimationCtrl() = default;
 
 void TMultiAnimationCtrl::Execute() {
     std::unique_ptr<TMultiAnimationCtrl> dialog(new TMultiAnimationCtrl(Application->MainForm()));

@@ -5,6 +5,7 @@
 // preview player's state only, never a document. Made, shown modally and
 // destroyed by the command MultiAnimation.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 #include <vector>
@@ -76,6 +77,8 @@ private:
     bool updating_ = false;
     bool constructing_ = true;
     bool confirmed_ = false;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMultiAnimationCtrl> instance_;
 };
 
 // The window while it exists, else null.

@@ -125,11 +125,7 @@ TRenderingSettingFrm::TRenderingSettingFrm(TComponent* owner) : MoDialog(owner, 
         (*box)->SetName(name);
     }
     MoArrangeDialogButtons(BtnOK, BtnCancel, HelpButton);
-    RenderingSettingFrm = this;
-}
-
-TRenderingSettingFrm::~TRenderingSettingFrm() {
-    if (RenderingSettingFrm == this) RenderingSettingFrm = nullptr;
+    instance_.Point(RenderingSettingFrm, this);
 }
 
 bool TRenderingSettingFrm::isRendering() const {

@@ -12,6 +12,7 @@
 // that neither waits for a render pass.
 
 #include "app/export/MoRenderRequest.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoRenderingSettings.h"
 #include "app/shell/MoDialog.h"
 
@@ -39,7 +40,6 @@ class TRenderingSettingFrm : public MoDialog {
     MO_DECLARE_CLASS(TRenderingSettingFrm)
 public:
     explicit TRenderingSettingFrm(TComponent* owner);
-    ~TRenderingSettingFrm() override;
 
     // Shows the dialog modally for the player's animation; nothing without one.
     void Open();
@@ -185,6 +185,7 @@ private:
     bool guard_ = false;
     bool stopRequested_ = false;
     MoRenderRequest started_;   // of the last start
+    MoInstancePointer<TRenderingSettingFrm> instance_;
 };
 
 // The dialog from its construction to its destruction, else null.

@@ -36,7 +36,7 @@ TSendLogSettingsDialog::TSendLogSettingsDialog(TComponent* owner) : MoDialog(own
     BindHandler(u"BtnFindClick", &TSendLogSettingsDialog::BtnFindClick);
     BindHandler(u"FormKeyDown", &TSendLogSettingsDialog::FormKeyDown);
     LoadResource(u"SendLogSettingsDialog");
-    SendLogSettingsDialog = this;
+    instance_.Point(SendLogSettingsDialog, this);
 }
 
 TSendLogSettingsDialog::~TSendLogSettingsDialog() { FormDestroy(this); }
@@ -53,9 +53,7 @@ void TSendLogSettingsDialog::FormCreate(TObject*) {
     BtnFind->SetFocus();
 }
 
-void TSendLogSettingsDialog::FormDestroy(TObject*) {
-    if (SendLogSettingsDialog == this) SendLogSettingsDialog = nullptr;
-}
+void TSendLogSettingsDialog::FormDestroy(TObject*) {}
 
 void TSendLogSettingsDialog::OkButtonClick(TObject*) {
     if (gOptions) {

@@ -4,6 +4,7 @@
 // sendUsageStatistics, applies it at once and saves the preferences;
 // Cancel and Escape change nothing.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 class TButton;
@@ -33,6 +34,10 @@ public:
     TRadioButton* selectSend = nullptr;
     TRadioButton* selectNotUse = nullptr;
     TEdit* outFilepath = nullptr;
+
+private:
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TSendLogSettingsDialog> instance_;
 };
 
 // The dialog while it exists, else null.

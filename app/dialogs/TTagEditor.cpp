@@ -50,7 +50,7 @@ TTagEditor::TTagEditor(TComponent* owner) : MoDialog(owner, EndKeys::dialog) {
     BindHandler(u"NameEditChange", &TTagEditor::NameEditChange);
     BindHandler(u"OkButtonClick", &TTagEditor::OkButtonClick);
     LoadResource(u"TagEditor");
-    gTagEditor = this;
+    instance_.Point(gTagEditor, this);
     MoLocalizeTexts(this, UnicodeString());
     defaultCaption_ = Caption();
     for (std::size_t k = 0; k < colorButtons_.size(); ++k) {
@@ -60,9 +60,7 @@ TTagEditor::TTagEditor(TComponent* owner) : MoDialog(owner, EndKeys::dialog) {
     }
 }
 
-TTagEditor::~TTagEditor() {
-    if (gTagEditor == this) gTagEditor = nullptr;
-}
+TTagEditor::~TTagEditor() = default;
 
 void TTagEditor::FormCreate(TObject*) { MoArrangeDialogButtons(OkButton, CancelButton, nullptr); }
 

@@ -5,6 +5,7 @@
 // place, only on OK, and tells whether it changed; whether a name is taken
 // in a list is the callers' business. One for the run (gTagEditor).
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoTag.h"
 #include "app/shell/MoDialog.h"
 
@@ -69,6 +70,8 @@ private:
     MoTag workTag_;
     TAlphaColor customColor_ = 0xFF808080;
     bool result_ = false;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TTagEditor> instance_;
 };
 
 // The dialog from its construction to its destruction, else null.

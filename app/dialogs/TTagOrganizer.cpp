@@ -16,14 +16,12 @@ TTagOrganizer::TTagOrganizer(TComponent* owner) : MoTagListDialog(owner) {
     BindHandler(u"TagListBoxDblClick", &TTagOrganizer::TagListBoxDblClick);
     BindHandler(u"SortButtonClick", &TTagOrganizer::SortButtonClick);
     LoadResource(u"TagOrganizer");
-    gTagOrganizer = this;
+    instance_.Point(gTagOrganizer, this);
     MoLocalizeTexts(this, UnicodeString());
     defaultCaption_ = Caption();
 }
 
-TTagOrganizer::~TTagOrganizer() {
-    if (gTagOrganizer == this) gTagOrganizer = nullptr;
-}
+TTagOrganizer::~TTagOrganizer() = default;
 
 bool TTagOrganizer::Open(MoTagOrganizerParams* params) {
     if (!params) return false;

@@ -7,6 +7,7 @@
 
 #include "app/dialogs/MoTagListDialog.h"
 #include "app/editing/hosts/MoDialogHost.h"
+#include "app/foundation/MoInstancePointer.h"
 
 #include <map>
 #include <set>
@@ -46,6 +47,8 @@ private:
     std::set<UnicodeString> deletedOpeningNames_;
     bool sorted_ = false;
     bool sortAscending_ = false;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TTagOrganizer> instance_;
 };
 
 extern TTagOrganizer* gTagOrganizer;

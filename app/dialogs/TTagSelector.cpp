@@ -56,14 +56,12 @@ TTagSelector::TTagSelector(TComponent* owner) : MoTagListDialog(owner) {
     BindHandler(u"TagListBoxDblClick", &TTagSelector::TagListBoxDblClick);
     BindHandler(u"EditButtonClick", &TTagSelector::EditButtonClick);
     LoadResource(u"TagSelector");
-    gTagSelector = this;
+    instance_.Point(gTagSelector, this);
     MoLocalizeTexts(this, UnicodeString());
     defaultCaption_ = Caption();
 }
 
-TTagSelector::~TTagSelector() {
-    if (gTagSelector == this) gTagSelector = nullptr;
-}
+TTagSelector::~TTagSelector() = default;
 
 MoTagListItem* TTagSelector::createTagListItem(MoTag* tag) {
     auto* row = new MoTagListItem(tag, kRowHeight);

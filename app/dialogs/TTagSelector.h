@@ -9,6 +9,7 @@
 
 #include "app/dialogs/MoTagListDialog.h"
 #include "app/editing/hosts/MoDialogHost.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "platform/ui/StdCtrls.h"
 
 // A row's box with three states kept in its tag: 0 unchecked, 1 checked,
@@ -53,6 +54,8 @@ protected:
 private:
     MoTagSelectorParams* params_ = nullptr;
     bool modified_ = false;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TTagSelector> instance_;
 };
 
 extern TTagSelector* gTagSelector;

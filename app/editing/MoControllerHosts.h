@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class MoAttributePanelHost;
@@ -70,6 +71,38 @@ void MoRegisterHost(Impl* window) {
     field = window;
     MoRecordHostOperations(&field, static_cast<Host*>(window), MoHostOperations<Host>::template overriddenBy<Impl>());
 }
+
+// A window's place in its slot, held as a member of the window: Register
+// (with MoRegisterHost) once the window can answer its operations, and the
+// slot is null again as the member goes with the window, unless another
+// window has taken it since. Declared last, it goes before the rest of the
+// window does.
+template <auto slot>
+class MoHostRegistration {
+public:
+    using Host = std::remove_pointer_t<std::remove_reference_t<decltype(MoGetControllerHosts().*slot)>>;
+
+    MoHostRegistration() = default;
+    MoHostRegistration(const MoHostRegistration&) = delete;
+    MoHostRegistration& operator=(const MoHostRegistration&) = delete;
+    ~MoHostRegistration() { End(); }
+
+    template <typename Impl>
+    void Register(Impl* window) {
+        MoRegisterHost<slot>(window);
+        window_ = static_cast<Host*>(window);
+    }
+    // Empties the slot now, where the window's going must not wait for the
+    // member (the parts it answers with go first).
+    void End() {
+        Host*& field = MoGetControllerHosts().*slot;
+        if (window_ && field == window_) field = nullptr;
+        window_ = nullptr;
+    }
+
+private:
+    Host* window_ = nullptr;
+};
 
 // One operation of a slot's interface that a command needs, checked by the
 // compiler: MO_HOST_OPERATION(toolDialogs, projectOptions).

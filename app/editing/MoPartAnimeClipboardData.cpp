@@ -25,14 +25,6 @@ const bool gPartAnimeRegistered = [] {
     return true;
 }();
 
-// Identities of the parts of live entries. They are serial numbers, so a
-// payload never carries an address and every entry of one payload has its own.
-std::map<const MoPart*, std::uint32_t>& identities() {
-    static std::map<const MoPart*, std::uint32_t> map;
-    return map;
-}
-std::uint32_t gLastIdentity = 0;
-
 // Appends the payload's little-endian items to a byte vector.
 class ByteSink {
 public:
@@ -281,17 +273,24 @@ MoPartAnimeClipboardData::~MoPartAnimeClipboardData() {
     delete owned;
 }
 
+MoPartAnimeClipboardData::Identities& MoPartAnimeClipboardData::identities() {
+    static Identities held;
+    return held;
+}
+
 void MoPartAnimeClipboardData::setPart(MoPart* newPart) {
-    if (part) identities().erase(part);
+    Identities& ids = identities();
+    if (part) ids.byPart.erase(part);
     part = newPart;
     if (!part) return;
-    if (++gLastIdentity == 0) gLastIdentity = 1;
-    identities()[part] = gLastIdentity;
+    if (++ids.last == 0) ids.last = 1;
+    ids.byPart[part] = ids.last;
 }
 
 std::uint32_t MoPartAnimeClipboardData::identityOf(const MoPart* p) {
-    const auto it = p ? identities().find(p) : identities().end();
-    return it == identities().end() ? 0 : it->second;
+    const std::map<const MoPart*, std::uint32_t>& byPart = identities().byPart;
+    const auto it = p ? byPart.find(p) : byPart.end();
+    return it == byPart.end() ? 0 : it->second;
 }
 
 namespace {

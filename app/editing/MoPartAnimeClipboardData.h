@@ -8,6 +8,7 @@
 #include "app/foundation/MoClipboard.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class MoAnime;
@@ -44,6 +45,14 @@ public:
     MoPartAnime* partAnime = nullptr;   // owned; its part is part
 
 private:
+    // The identities of the parts of live entries, which each entry hands
+    // out as it takes its part: serial numbers, so that a payload never
+    // carries an address and every entry of one payload has its own.
+    struct Identities {
+        std::map<const MoPart*, std::uint32_t> byPart;
+        std::uint32_t last = 0;
+    };
+    static Identities& identities();
     // The identity of the part of a live entry, 0 for none.
     static std::uint32_t identityOf(const MoPart* part);
     void setPart(MoPart* newPart);

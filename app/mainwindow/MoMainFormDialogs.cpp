@@ -52,23 +52,12 @@ std::vector<MoAnime*> animationsAmong(const std::vector<MoProjectItem*>& items) 
 }  // namespace
 
 MoMainFormDialogs::MoMainFormDialogs() {
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (!hosts.dialogs) {
-        MoRegisterHost<&MoControllerHosts::dialogs>(this);
-        dialogs_ = true;
-    }
-    if (!hosts.toolDialogs) {
-        MoRegisterHost<&MoControllerHosts::toolDialogs>(this);
-        toolDialogs_ = true;
-    }
+    const MoControllerHosts& hosts = MoGetControllerHosts();
+    if (!hosts.dialogs) dialogsRegistration_.Register(this);
+    if (!hosts.toolDialogs) toolDialogsRegistration_.Register(this);
 }
 
-MoMainFormDialogs::~MoMainFormDialogs() {
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (dialogs_ && hosts.dialogs == this) hosts.dialogs = nullptr;
-    if (toolDialogs_ && hosts.toolDialogs == this) hosts.toolDialogs = nullptr;
-    MoReleaseInterpolationSelector();
-}
+MoMainFormDialogs::~MoMainFormDialogs() { MoReleaseInterpolationSelector(); }
 
 bool MoMainFormDialogs::selectFolder(const UnicodeString& title, UnicodeString& folder) {
     return MoSelectFolder(mainForm(), title, folder);
@@ -134,10 +123,9 @@ bool MoOpenEffectFile(MoEffectFile* effect) {
     TParticleEditor* editor = ParticleEditor;
     if (!editor || MoIsFormShownAsModal(editor)) return false;
     TMainForm* main = MainForm;
-    MoSetModalDialogParent(editor, main);
     if (main && main->MainFormLayout) main->MainFormLayout->SetEnabled(false);
     editor->Open(effect);
-    MoShowModal(editor);
+    editor->RunModal();
     if (main && main->MainFormLayout) main->MainFormLayout->SetEnabled(true);
     if (main) main->Activate();
     return true;

@@ -1,4 +1,5 @@
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoDialogHost.h"
 #include "app/editing/hosts/MoToolDialogHost.h"
 #pragma once
@@ -70,6 +71,7 @@ public:
     void sendLogSettings() override;
 
 private:
-    bool dialogs_ = false;
-    bool toolDialogs_ = false;
+    // Each slot only when no other window holds it (a test's recording).
+    MoHostRegistration<&MoControllerHosts::dialogs> dialogsRegistration_;
+    MoHostRegistration<&MoControllerHosts::toolDialogs> toolDialogsRegistration_;
 };

@@ -7,13 +7,11 @@
 #include "platform/ui/Timer.h"
 
 MoMainFormUsageStats::MoMainFormUsageStats() {
-    MoRegisterHost<&MoControllerHosts::usageStats>(this);
+    hostRegistration_.Register(this);
     previous_ = MoSetViewUsageSource(this);
 }
 
 MoMainFormUsageStats::~MoMainFormUsageStats() {
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.usageStats == this) hosts.usageStats = nullptr;
     if (MoGetViewUsageSource() == this) MoSetViewUsageSource(previous_);
 }
 

@@ -5,6 +5,7 @@
 // view-usage timer and its counts (MoViewUsageSource). The main window
 // holds one; it registers in both places while it lives.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoUsageStatsHost.h"
 #include "app/stats/MoViewUsageSource.h"
 
@@ -25,4 +26,5 @@ public:
 
 private:
     MoViewUsageSource* previous_ = nullptr;
+    MoHostRegistration<&MoControllerHosts::usageStats> hostRegistration_;
 };

@@ -44,7 +44,7 @@ int _FMXmain() {
         Application->Initialize();
         {
             StartUpPreload preload;
-            MainForm = new TMainForm(Application);
+            new TMainForm(Application);
         }
         Application->SetMainForm(MainForm);
         Application->Run();

@@ -115,6 +115,7 @@ TMainForm::TMainForm(TComponent* owner)
         abandonCreation();
         throw;
     }
+    m_Instance.Point(MainForm, this);
 }
 
 void TMainForm::UsageStatsHostDeleter::operator()(MoMainFormUsageStats* host) const { delete host; }
@@ -123,14 +124,10 @@ TMainForm::~TMainForm() {
     writeLog(MoLogLevel::info, u"MainForm destructing...");
     // A check still running ends without us.
     if (m_UpdateCheckThread) m_UpdateCheckThread->OnTerminate = TNotifyEvent();
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.mainWindow == this) hosts.mainWindow = nullptr;
-    if (hosts.player == MoAnimePlayerHost::shared()) hosts.player = nullptr;
     m_MessagePresenter.reset();
     if (MoSplashManager::player() == m_SplashPlayer.get()) MoSplashManager::withdrawPlayer();
     MoSetTestSection(u"panes", nullptr);
     MoSetTestSection(u"activePane", nullptr);
-    if (MainForm == this) MainForm = nullptr;
 }
 
 void TMainForm::bindOwnFields() {
@@ -170,16 +167,15 @@ void TMainForm::bindOwnHandlers() {
     BindHandler(u"DialogTimerTimer", &TMainForm::DialogTimerTimer);
 }
 
-namespace {
+TMainForm::UndoObserver::~UndoObserver() {
+    if (gUndoBuffer) gUndoBuffer->handlers.erase(this);
+}
 
-// The global undo order's observer: a push refreshes Undo and Redo.
-class UndoHandler final : public MoGlobalUndoHandler {
-public:
-    void onRegistered() override {
-        if (gGxGuiShell) gController.RefreshUndoRedoCommand(true);
-    }
-};
-UndoHandler gUndoHandler;
+void TMainForm::UndoObserver::onRegistered() {
+    if (gGxGuiShell) gController.RefreshUndoRedoCommand(true);
+}
+
+namespace {
 
 std::shared_ptr<TBitmap> loadBitmap(const UnicodeString& name) { return std::shared_ptr<TBitmap>(MoLoadBitmapResource(name)); }
 
@@ -199,7 +195,7 @@ void TMainForm::FormCreate(TObject*) {
         MoApplicationTerminate();
         return;
     }
-    MoRegisterHost<&MoControllerHosts::mainWindow>(this);
+    m_HostRegistration.Register(this);
     startSplash();
     loadBitmapsByScale();
     MoInitApplicationServices();
@@ -289,11 +285,11 @@ void TMainForm::initControllers() {
     gOptions->onChanged = [this](MoOptions* options) { UpdateRecentFilesMenu(options); };
     UpdateRecentFilesMenu(gOptions);
     if (!gUndoBuffer) new MoGlobalUndoBuffer(0);
-    gUndoBuffer->handlers.insert(&gUndoHandler);
+    gUndoBuffer->handlers.insert(&m_UndoObserver);
     MoClipboard::instance();
     MoAnimePlayer::instance();
     // The controller switches, stops and seeks the player through its host.
-    MoRegisterHost<&MoControllerHosts::player>(MoAnimePlayerHost::shared());
+    m_PlayerRegistration.Register(MoAnimePlayerHost::shared());
     MoGLTextureManager::instance();
     if (!MoGLTaskRunner::myInst) MoGLTaskRunner::myInst = new MoGLTaskRunner();
     createEffectElementRegistry();

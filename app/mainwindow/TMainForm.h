@@ -5,7 +5,10 @@
 // controller's main-window host while it lives.
 
 #include "app/commands/MoCommandDispatcher.h"
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
+#include "app/foundation/MoInstancePointer.h"
+#include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/mainwindow/MoPaneInfo.h"
 #include "platform/ui/Forms.h"
 
@@ -242,6 +245,9 @@ private:
     // access and removal.
     mutable std::mutex m_TimerProcLock;
     std::deque<TimerProcItem> m_TimerProcQueue;
+    // Set while a queued call runs: one that re-entered the event loop (a
+    // modal dialog) is not run again meanwhile.
+    bool m_DispatchBusy = false;
     // Owned for the window's life; the splash and the about box borrow it.
     std::unique_ptr<TMediaPlayer> m_SplashPlayer;
     UnicodeString m_SplashMediaPath;
@@ -459,6 +465,24 @@ private:
     void resetToolWindows();
     // Reads null once its control is freed during a drag.
     TComponentRef<TControl> m_DragTarget;
+
+    // The global undo order's observer while the window lives: a push
+    // refreshes Undo and Redo.
+    class UndoObserver final : public MoGlobalUndoHandler {
+    public:
+        UndoObserver() = default;
+        UndoObserver(const UndoObserver&) = delete;
+        UndoObserver& operator=(const UndoObserver&) = delete;
+        // Leaves the buffer it observes, when that is still there.
+        ~UndoObserver();
+        void onRegistered() override;
+    };
+    UndoObserver m_UndoObserver;
+    // Last: the window's global and its slots, and the player's slot, which
+    // it fills, are null again before the rest of it goes.
+    MoInstancePointer<TMainForm> m_Instance;
+    MoHostRegistration<&MoControllerHosts::mainWindow> m_HostRegistration;
+    MoHostRegistration<&MoControllerHosts::player> m_PlayerRegistration;
 public:
 
 

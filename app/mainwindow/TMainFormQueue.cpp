@@ -8,6 +8,7 @@
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoMessage.h"
 #include "app/foundation/MoPath.h"
+#include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoShellFlags.h"
 #include "app/foundation/MoShellUtil.h"
 #include "app/shell/MoGLImageHost.h"
@@ -20,11 +21,6 @@
 #include "platform/ui/Timer.h"
 
 #include <algorithm>
-
-namespace {
-// A callback that re-entered the event loop (a modal dialog) is not run again.
-bool gDispatchBusy = false;
-} // namespace
 
 void TMainForm::PostTimerProc(void* context, std::function<bool(void*)> proc, std::int32_t interval, bool runOnce) {
     {
@@ -52,7 +48,7 @@ std::size_t TMainForm::TimerProcCount() const {
 }
 
 void TMainForm::DialogTimerTimer(TObject*) {
-    if (gDispatchBusy) return;
+    if (m_DispatchBusy) return;
     TimerProcItem item;
     bool empty;
     {
@@ -66,10 +62,7 @@ void TMainForm::DialogTimerTimer(TObject*) {
         DialogTimer->Rest();
         return;
     }
-    gDispatchBusy = true;
-    struct BusyEnd {
-        ~BusyEnd() { gDispatchBusy = false; }
-    } busyEnd;
+    MoScopedValue<bool> busy(&m_DispatchBusy, true);
     if (item.proc && !item.proc(item.context) && !item.runOnce) return;
     std::int32_t next = 0;
     {

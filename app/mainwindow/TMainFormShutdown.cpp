@@ -104,7 +104,7 @@ void TMainForm::releaseSingletons() {
     MoSignal::destroy();
     GxGuiShell::ReleaseInstanceSlot();
     // Asked after this, the host would make a new player that nothing frees.
-    if (MoGetControllerHosts().player == MoAnimePlayerHost::shared()) MoGetControllerHosts().player = nullptr;
+    m_PlayerRegistration.End();
     MoAnimePlayer::destroy();
     MoGLTextureManager::destroy();
     MoClipboard::destroy();
@@ -165,8 +165,6 @@ void TMainForm::abandonCreation() {
     releaseSingletons();
     m_Closed = true;
     destroyWindows();
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.mainWindow == this) hosts.mainWindow = nullptr;
 }
 
 bool TMainForm::CloseSubForms() {

@@ -1,7 +1,5 @@
 #include "app/shell/MoModelessToolWindow.h"
 
-#include "app/editing/MoControllerHosts.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoDialogKeys.h"
@@ -22,10 +20,7 @@ void MoPlaceToolWindowNearMouse(TCommonCustomForm* window) { MoAdjustWindowPosAt
 MoModelessToolWindow::MoModelessToolWindow(TComponent* owner, const UnicodeString& showCommand, Zoom zoom, Size size)
     : TForm(owner), showCommand_(showCommand), zoom_(zoom), size_(size) {}
 
-void MoModelessToolWindow::TakeMainStyleBook() {
-    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
-        if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
-}
+void MoModelessToolWindow::TakeMainStyleBook() { MoTakeMainStyleBook(this); }
 
 void MoModelessToolWindow::Open(bool nearMouse) {
     if (nearMouse && !Visible()) MoPlaceToolWindowNearMouse(this);

@@ -45,7 +45,7 @@ void setSplashCursor(TCursor cursor) {
 }  // namespace
 
 TSplashForm::TSplashForm(TComponent* owner) : TForm(owner) {
-    SplashForm = this;
+    instance_.Point(SplashForm, this);
     BindField(u"Timer1", Timer1);
     BindField(u"Image1", Image1);
     BindField(u"NoticeDesc", NoticeDesc);
@@ -63,9 +63,7 @@ TSplashForm::TSplashForm(TComponent* owner) : TForm(owner) {
     LoadResource(u"SplashForm");
 }
 
-TSplashForm::~TSplashForm() {
-    if (SplashForm == this) SplashForm = nullptr;
-}
+TSplashForm::~TSplashForm() = default;
 
 void TSplashForm::FormCreate(TObject*) {
     SplashMediaPlayerControl->SetHitTest(true);

@@ -4,6 +4,7 @@
 // the main window starts it, waits while it plays and ends it. The video's
 // player is the main window's: the splash and the about box borrow it.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "platform/ui/Forms.h"
 
 class TImage;
@@ -39,6 +40,10 @@ public:
     void FormDeactivate(TObject* Sender);
     void Timer1Timer(TObject* Sender);
     void HitLayoutClick(TObject* Sender);
+
+private:
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TSplashForm> instance_;
 };
 
 // The splash window while it exists, else null.

@@ -1,5 +1,7 @@
 #include "app/shell/MoWindowUtil.h"
 
+#include "app/editing/MoControllerHosts.h"
+#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoModule.h"
@@ -28,6 +30,11 @@ bool containsTolerant(const TRectF& r, TPointF p) {
 }
 
 }  // namespace
+
+void MoTakeMainStyleBook(TCommonCustomForm* form) {
+    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
+        if (TStyleBook* book = main->styleBook()) form->SetStyleBook(book);
+}
 
 int MoShowModal(TCommonCustomForm* form) {
     MoScopedValue<bool> modal(&gDoesAnyDialogShowModal, true);

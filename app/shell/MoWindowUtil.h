@@ -57,6 +57,9 @@ void MoSyncFloatingBounds(TCommonCustomForm* form, MoRectOf<int>& bounds, bool f
 // window that had it.
 void MoShowWithKeyboard(TCommonCustomForm* form);
 
+// The main window's style book for the form, when there is one.
+void MoTakeMainStyleBook(TCommonCustomForm* form);
+
 // ---- Window level and state ----
 void MoSetHidesOnDeactivate(TCommonCustomForm* form);
 // The floating level: above the main window. The second form is unused.

@@ -21,6 +21,10 @@ namespace {
 struct Entry {
     TComponentRef<TEdit> field;
     MoNumberEditInfo info;
+    // Set while one of the field's handlers runs, so that the field's own
+    // text changes do not re-enter them. Each field has its own: a handler
+    // that changes another field leaves that one to commit as it would alone.
+    bool inside = false;
 };
 
 std::map<TEdit*, Entry>& numberEdits() {
@@ -33,28 +37,38 @@ void dropDeadFields() {
     std::erase_if(numberEdits(), [](const auto& entry) { return !entry.second.field.Get(); });
 }
 
-// One flag for all fields: the handlers' own text changes do not re-enter
-// them.
-bool gInside = false;
+// The entry of a field, a default one entered for a field never attached.
+Entry& entryOf(TObject* sender) {
+    auto* edit = static_cast<TEdit*>(sender);
+    auto it = numberEdits().find(edit);
+    if (it == numberEdits().end()) it = numberEdits().emplace(edit, Entry{TComponentRef<TEdit>(edit), {}}).first;
+    return it->second;
+}
 
+MoNumberEditInfo& infoOf(TObject* sender) { return entryOf(sender).info; }
+
+bool insideOf(TObject* sender) {
+    const auto it = numberEdits().find(static_cast<TEdit*>(sender));
+    return it != numberEdits().end() && it->second.inside;
+}
+
+// Holds the field's flag for its scope; a field that goes meanwhile takes
+// its entry with it.
 class InsideScope {
 public:
-    InsideScope() : previous_(gInside) { gInside = true; }
-    ~InsideScope() { gInside = previous_; }
+    explicit InsideScope(TObject* sender) : edit_(static_cast<TEdit*>(sender)), previous_(entryOf(sender).inside) {
+        entryOf(sender).inside = true;
+    }
+    ~InsideScope() {
+        if (const auto it = numberEdits().find(edit_); it != numberEdits().end()) it->second.inside = previous_;
+    }
     InsideScope(const InsideScope&) = delete;
     InsideScope& operator=(const InsideScope&) = delete;
 
 private:
+    TEdit* edit_;
     bool previous_;
 };
-
-// The record of a field, a default one entered for a field never attached.
-MoNumberEditInfo& infoOf(TObject* sender) {
-    auto* edit = static_cast<TEdit*>(sender);
-    auto it = numberEdits().find(edit);
-    if (it == numberEdits().end()) it = numberEdits().emplace(edit, Entry{TComponentRef<TEdit>(edit), {}}).first;
-    return it->second.info;
-}
 
 // The number of a text (a comma as the point); the fallback for one that is
 // none.
@@ -125,7 +139,9 @@ void refuse(Word& key, char16_t& keyChar) {
 
 void MoSetTEditAsNumberInput(TEdit* edit, const MoNumberEditInfo& settings, void* target) {
     if (!edit) return;
-    InsideScope inside;
+    dropDeadFields();
+    const bool absent = !numberEdits().count(edit);
+    InsideScope inside(edit);
     UnicodeString accepted = u"0123456789";
     if (settings.isFloat) accepted += u".";
     if (settings.minValue < 0) accepted += u"-";
@@ -134,8 +150,6 @@ void MoSetTEditAsNumberInput(TEdit* edit, const MoNumberEditInfo& settings, void
     // range's end when committed, never cut to its first digits.
     edit->SetMaxLength(0);
 
-    dropDeadFields();
-    const bool absent = !numberEdits().count(edit);
     MoNumberEditInfo& info = infoOf(edit);
     MoNumberEditInfo saved = info;
     info = settings;
@@ -202,8 +216,8 @@ void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_
         // Enter moves on as Tab does, and commits.
         key = vkTab;
         form->KeyDown(key, keyChar, shift);
-        if (edit->IsFocused() && !gInside) {
-            InsideScope inside;
+        if (edit->IsFocused() && !insideOf(edit)) {
+            InsideScope inside(edit);
             commitAndTell(edit, info);
         }
         key = 0;
@@ -237,8 +251,8 @@ void MoNumberEditHandlers::numberEditKeyDown(TObject* sender, Word& key, char16_
 }
 
 void MoNumberEditHandlers::numberEditChange(TObject* sender) {
-    if (gInside) return;
-    InsideScope inside;
+    if (insideOf(sender)) return;
+    InsideScope inside(sender);
     commitAndTell(static_cast<TEdit*>(sender), MoNumberEditInfo(infoOf(sender)));
 }
 
@@ -247,8 +261,8 @@ void MoNumberEditHandlers::numberEditChange(TObject* sender) {
 // text stays an edit the commit still takes); one short of the range is not
 // handed on until the commit brings it in.
 void MoNumberEditHandlers::numberEditChangeTracking(TObject* sender) {
-    if (gInside) return;
-    InsideScope inside;
+    if (insideOf(sender)) return;
+    InsideScope inside(sender);
     auto* edit = static_cast<TEdit*>(sender);
     if (!edit->Text().IsEmpty()) {
         const UnicodeString cleaned = MoRemoveWasteMinusChar(edit->Text());
@@ -266,8 +280,8 @@ void MoNumberEditHandlers::numberEditChangeTracking(TObject* sender) {
 }
 
 void MoNumberEditHandlers::numberEditExit(TObject* sender) {
-    if (gInside) return;
-    InsideScope inside;
+    if (insideOf(sender)) return;
+    InsideScope inside(sender);
     if (auto handler = infoOf(sender).onExit) handler(sender);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/MoUiDriver.h"
 #include "platform/ui/MoTestLayout.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/QtText.h"
@@ -886,6 +887,8 @@ void TCommonCustomForm::SetModalResult(TModalResult result) {
 // click, and no control of the other windows keeps a capture to take the
 // next press.
 void TCommonCustomForm::releasePointerOfEveryForm() {
+    if (MoUiDriver* driver = MoGetUiDriver())
+        driver->pointerTaken();
     MoDragCutOff();
     for (int i = 0; Screen && i < Screen->FormCount(); ++i) {
         TCommonCustomForm* form = Screen->Forms(i);

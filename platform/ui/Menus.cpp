@@ -2,6 +2,7 @@
 
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/MoUiDriver.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/StyleBook.h"
 #include "platform/ui/ThemeImpl.h"
@@ -21,9 +22,6 @@ MO_DEFINE_CLASS(TMenuItem, TFmxObject)
 MO_DEFINE_CLASS(TMainMenu, TFmxObject)
 MO_DEFINE_CLASS(TPopupMenu, TFmxObject)
 MO_DEFINE_CLASS(TMenuBar, TStyledControl)
-
-bool MoTestChoosePopupItem(const std::vector<TMenuItem*>& items, TMenuItem*& chosen);
-void MoTestNotePopupPoint(TPointF screenPoint);
 
 namespace {
 
@@ -350,12 +348,14 @@ void MoWatchPopupChoices() {
 }
 
 TMenuItem* MoPopupItems(const std::vector<TMenuItem*>& items, TPointF p, const TMenuItem* marked) {
-    MoTestNotePopupPoint(p);
+    MoUiDriver* const driver = MoGetUiDriver();
+    if (driver)
+        driver->popupMenuShownAt(p);
     // The menu's run takes the release of the press that opened it: the
     // pressed control keeps no capture (nor the grab) to take the next click.
     MoModalRun run;
     TMenuItem* chosen = nullptr;
-    if (MoTestChoosePopupItem(items, chosen))
+    if (driver && driver->choosePopupItem(items, chosen))
         return chosen;
     QMenu menu;
     MoApplyQtTheme(&menu);

@@ -6,6 +6,7 @@
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/MoUiDriver.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -42,18 +43,50 @@ QPointF windowPoint(TCommonCustomForm* form, TPointF client) {
     return QPointF(client.X, client.Y + widgetOf(form)->menuHeight());
 }
 
-Qt::MouseButtons gButtons;
+// The harness's state, kept as the layer tells it: the buttons pressed and
+// not released, which count as released when the window system's pointer
+// is taken (their release went to what took it); the answer to pop-up
+// menus and where the last one showed. One for the run, the layer's driver
+// from the start.
+class Driver final : public MoUiDriver {
+public:
+    static Driver& instance() {
+        static Driver driver;
+        return driver;
+    }
+
+    void pointerTaken() override { held = Qt::NoButton; }
+    void popupMenuShownAt(TPointF screenPoint) override { lastPopupPoint = screenPoint; }
+    bool choosePopupItem(const std::vector<TMenuItem*>& items, TMenuItem*& chosen) override {
+        if (!chooser)
+            return false;
+        chosen = chooser(items);
+        return true;
+    }
+
+    Qt::MouseButtons held;
+    std::function<TMenuItem*(const std::vector<TMenuItem*>&)> chooser;
+    TPointF lastPopupPoint;
+
+private:
+    Driver() : previous_(MoSetUiDriver(this)) {}
+    ~Driver() { MoSetUiDriver(previous_); }
+
+    MoUiDriver* previous_;
+};
+[[maybe_unused]] const bool driverInstalled = (Driver::instance(), true);
 
 void sendMouse(TCommonCustomForm* form, QEvent::Type type, TPointF client, Qt::MouseButton button,
                TShiftState shift) {
     MoFormWidget* w = widgetOf(form);
     QPointF local = windowPoint(form, client);
     QPointF global = w->mapToGlobal(local);
+    Qt::MouseButtons& held = Driver::instance().held;
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-        gButtons |= button;
+        held |= button;
     else if (type == QEvent::MouseButtonRelease)
-        gButtons &= ~button;
-    QMouseEvent e(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : button, gButtons,
+        held &= ~button;
+    QMouseEvent e(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : button, held,
                   qtModifiers(shift));
     QCoreApplication::sendEvent(w, &e);
 }
@@ -137,28 +170,7 @@ void sendKey(TCommonCustomForm* form, const QtKey& k, TShiftState shift) {
     QCoreApplication::sendEvent(keyboardOf(form), &release);
 }
 
-std::function<TMenuItem*(const std::vector<TMenuItem*>&)>& chooser() {
-    static std::function<TMenuItem*(const std::vector<TMenuItem*>&)> fn;
-    return fn;
-}
-
 }  // namespace
-
-static TPointF& lastPopupPoint() {
-    static TPointF point;
-    return point;
-}
-
-// Used by the menus: where a popup menu shows.
-void MoTestNotePopupPoint(TPointF screenPoint) { lastPopupPoint() = screenPoint; }
-
-// Used by the menus: the test's answer to a popup menu, when one is set.
-bool MoTestChoosePopupItem(const std::vector<TMenuItem*>& items, TMenuItem*& chosen) {
-    if (!chooser())
-        return false;
-    chosen = chooser()(items);
-    return true;
-}
 
 namespace MoUiTest {
 
@@ -201,8 +213,6 @@ void TakePointer(PointerTaker taker) {
     popup.Hide();
 }
 
-void ForgetHeldButtons() { gButtons = Qt::NoButton; }
-
 void Click(TControl* c, TMouseButton button, TShiftState shift) { Click(c, centre(c), button, shift); }
 
 void Click(TControl* c, TPointF local, TMouseButton button, TShiftState shift) {
@@ -241,8 +251,8 @@ void Wheel(TControl* c, int delta, TShiftState shift) {
     TCommonCustomForm* form = c->Root();
     MoFormWidget* w = widgetOf(form);
     QPointF local = windowPoint(form, c->LocalToAbsolute(centre(c)));
-    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), gButtons, qtModifiers(shift),
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Driver::instance().held,
+                  qtModifiers(shift), Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &e);
 }
 
@@ -371,10 +381,10 @@ bool GrabMenuToPng(TCommonCustomForm* form, int index, const UnicodeString& path
     return image.save(MoQString(path), "PNG");
 }
 
-TPointF LastPopupPoint() { return lastPopupPoint(); }
+TPointF LastPopupPoint() { return Driver::instance().lastPopupPoint; }
 
 void SetPopupMenuChooser(std::function<TMenuItem*(const std::vector<TMenuItem*>&)> choose) {
-    chooser() = std::move(choose);
+    Driver::instance().chooser = std::move(choose);
 }
 
 }  // namespace MoUiTest

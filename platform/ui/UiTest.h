@@ -1,5 +1,5 @@
 #pragma once
-// Headless driving of forms for tests and tools: find controls by name,
+// Headless driving of forms for tests and benchmarks: find controls by name,
 // click, press keys, type, move, drag and wheel the mouse over them through
 // the same window events a user makes, run code inside modal loops, and
 // grab a form to a PNG file and probe what it shows. Works on Qt's
@@ -40,13 +40,13 @@ void Wheel(TControl* control, int delta, TShiftState shift = {});
 
 // What takes the pointer from a press held before its release, as the
 // program's windows take it: a modal run, or a pop-up shown (and hidden).
+// Whenever the window system's pointer is taken, by these or by the
+// program's own, the buttons pressed and never released count as released
+// (their release went to what took it) for the events sent after.
 enum class PointerTaker { ModalRun, Popup };
 inline constexpr PointerTaker PointerTakers[] = {PointerTaker::ModalRun, PointerTaker::Popup};
 const char* Name(PointerTaker taker);
 void TakePointer(PointerTaker taker);
-// The buttons pressed and never released (their release went to what took
-// the pointer) are held no more for the events sent after.
-void ForgetHeldButtons();
 
 // Keys, as the window system sends them to the form's window: to the menu
 // or drop-down list Qt shows while one is open, else to the window's

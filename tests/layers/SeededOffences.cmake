@@ -1,6 +1,7 @@
 # The floor checks catch what they are for: a tree with one upward #include
 # and one upward link must fail both checks, naming the offender, while the
-# same tree without them passes. Run as
+# same tree without them passes; so must a product library that links the
+# library only tests link. Run as
 #   cmake -DSOURCE_DIR=<root> -DWORK_DIR=<scratch> -P tests/layers/SeededOffences.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/SeededProject.cmake)
@@ -54,5 +55,18 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/seeded RESU
 expect_failure("links" "${result}" "${out}${err}" "mo_serialization (app/serialization, floor")
 expect_failure("links" "${result}" "${out}${err}" "links mo_shell (app/shell, floor")
 
+# The tests' own library, on a lower floor: linked by no product library.
+file(WRITE "${project}/app/serialization/CMakeLists.txt"
+     "mo_add_library(mo_serialization SOURCES ${project}/empty.cpp)\n"
+     "mo_add_library(mo_serialization_driver TESTS_ONLY SOURCES ${project}/empty.cpp DEPS mo_serialization)\n")
+file(WRITE "${project}/app/shell/CMakeLists.txt" "mo_add_library(mo_shell SOURCES ${project}/empty.cpp)\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/driver-clean RESULT_VARIABLE result
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_success("tests only, clean tree" "${result}" "${out}${err}")
+file(APPEND "${project}/app/shell/CMakeLists.txt" "target_link_libraries(mo_shell PUBLIC mo_serialization_driver)\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/driver-seeded RESULT_VARIABLE result
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_failure("tests only" "${result}" "${out}${err}" "mo_shell (app/shell) links mo_serialization_driver, which only tests link")
+
 file(REMOVE_RECURSE "${WORK_DIR}")
-message(STATUS "an upward include and an upward link are both caught")
+message(STATUS "an upward include, an upward link and the tests' library in a product library are caught")

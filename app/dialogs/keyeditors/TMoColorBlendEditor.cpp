@@ -20,13 +20,11 @@ TMoColorBlendEditor::TMoColorBlendEditor(TComponent* owner) : MoColorKeyEditor(o
     BindHandler(u"FormKeyDown", &TMoColorBlendEditor::FormKeyDown);
     BindHandler(u"ResetButtonClick", &TMoColorBlendEditor::ResetButtonClick);
     LoadResource(u"MoColorBlendEditor");
-    gColorBlendEditor = this;
+    instance_.Point(gColorBlendEditor, this);
     setProject(gController.getProject());
 }
 
-TMoColorBlendEditor::~TMoColorBlendEditor() {
-    if (gColorBlendEditor == this) gColorBlendEditor = nullptr;
-}
+TMoColorBlendEditor::~TMoColorBlendEditor() = default;
 
 void TMoColorBlendEditor::FormCreate(TObject*) {
     SetCaption(formatStringTableText(u"CaptionColorBlend"));

@@ -7,6 +7,7 @@
 // closes). One window for the run, shown modally by its caller.
 
 #include "app/dialogs/keyeditors/MoColorKeyEditor.h"
+#include "app/foundation/MoInstancePointer.h"
 
 class MoColorBlendAnime;
 
@@ -37,6 +38,8 @@ private:
     void blendTypeStored(MoBlendType old) override;
     void pickColor() override;
     MoColorBlendAnime* value() const;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoColorBlendEditor> instance_;
 };
 
 // The window from its construction to its destruction, else null.

@@ -40,14 +40,13 @@ TMoEffectAttrEditor::TMoEffectAttrEditor(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"Independent_CheckBoxChange", &TMoEffectAttrEditor::Independent_CheckBoxChange);
     BindHandler(u"HelpButtonClick", &TMoEffectAttrEditor::HelpButtonClick);
     LoadResource(u"MoEffectAttrEditor");
-    gEffectAttrEditor = this;
+    instance_.Point(gEffectAttrEditor, this);
     setProject(gController.getProject());
 }
 
 TMoEffectAttrEditor::~TMoEffectAttrEditor() {
     MoResetTEditAsNumberInput(StartTime_Edit);
     MoResetTEditAsNumberInput(Speed_Edit);
-    if (gEffectAttrEditor == this) gEffectAttrEditor = nullptr;
 }
 
 void TMoEffectAttrEditor::setProject(MoProject* project) {

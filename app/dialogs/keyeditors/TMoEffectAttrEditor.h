@@ -6,6 +6,7 @@
 // One window for the run, shown modally by its caller.
 
 #include "app/editing/MoKeyEditRequest.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoEffectAttr.h"
 #include "app/shell/MoDialog.h"
 
@@ -59,6 +60,7 @@ private:
     // The value as Open found it.
     MoEffectAttr opening_;
     bool updating_ = false;
+    MoInstancePointer<TMoEffectAttrEditor> instance_;
 };
 
 // The window from its construction to its destruction, else null.

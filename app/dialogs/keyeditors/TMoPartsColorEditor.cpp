@@ -24,14 +24,12 @@ TMoPartsColorEditor::TMoPartsColorEditor(TComponent* owner) : MoColorKeyEditor(o
     BindHandler(u"FormCreate", &TMoPartsColorEditor::FormCreate);
     BindHandler(u"FormKeyDown", &TMoPartsColorEditor::FormKeyDown);
     LoadResource(u"MoPartsColorEditor");
-    gPartsColorEditor = this;
+    instance_.Point(gPartsColorEditor, this);
     SetName(u"MoPartsColorEditor");
     Rebuild(gController.getProject());
 }
 
-TMoPartsColorEditor::~TMoPartsColorEditor() {
-    if (gPartsColorEditor == this) gPartsColorEditor = nullptr;
-}
+TMoPartsColorEditor::~TMoPartsColorEditor() = default;
 
 void TMoPartsColorEditor::FormCreate(TObject*) {
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)

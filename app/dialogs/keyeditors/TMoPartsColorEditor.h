@@ -8,6 +8,7 @@
 // undo, the later ones without. One window per program, gPartsColorEditor.
 
 #include "app/dialogs/keyeditors/MoColorKeyEditor.h"
+#include "app/foundation/MoInstancePointer.h"
 
 class MoPartsColorAnime;
 
@@ -41,6 +42,8 @@ private:
     MoPartsColorAnime* value() const;
 
     TMoColorPicker* picker_ = nullptr;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoPartsColorEditor> instance_;
 };
 
 // The window from its construction to its destruction, else null.

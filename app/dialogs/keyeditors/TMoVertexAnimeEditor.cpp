@@ -73,14 +73,12 @@ TMoVertexAnimeEditor::TMoVertexAnimeEditor(TComponent* owner) : MoDialog(owner) 
     BindHandler(u"ClearButtonClick", &TMoVertexAnimeEditor::ClearButtonClick);
     LoadResource(u"MoVertexAnimeEditor");
     boxes_ = {num1X, num1Y, num2X, num2Y, num3X, num3Y, num4X, num4Y};
-    gVertexAnimeEditor = this;
+    instance_.Point(gVertexAnimeEditor, this);
     SetName(u"MoVertexAnimeEditor");
     Rebuild(gController.getProject());
 }
 
-TMoVertexAnimeEditor::~TMoVertexAnimeEditor() {
-    if (gVertexAnimeEditor == this) gVertexAnimeEditor = nullptr;
-}
+TMoVertexAnimeEditor::~TMoVertexAnimeEditor() = default;
 
 void TMoVertexAnimeEditor::Rebuild(MoProject* project) {
     project_ = project;

@@ -10,6 +10,7 @@
 
 #include "app/dialogs/keyeditors/MoModalValueRun.h"
 #include "app/editing/MoKeyEditRequest.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/shell/MoDialog.h"
 
 #include <array>
@@ -74,6 +75,8 @@ private:
     // Set while Open writes the boxes: those texts are no edits.
     bool filling_ = false;
     MoModalRunRecording run_;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoVertexAnimeEditor> instance_;
 };
 
 // The text functions of the boxes. An empty text gives false and leaves

@@ -39,11 +39,7 @@ MoCurveEditorWindowSettings TCurveEditorForm::m_Settings;
 bool TCurveEditorForm::m_RefreshingControls = false;
 
 TCurveEditorForm* TCurveEditorForm::CreateInstance(TComponent* owner) {
-    if (!m_Instance) {
-        auto* form = new TCurveEditorForm(owner);
-        CurveEditorForm = form;
-        m_Instance = form;
-    }
+    if (!m_Instance) new TCurveEditorForm(owner);
     return m_Instance;
 }
 
@@ -64,15 +60,12 @@ TCurveEditorForm::TCurveEditorForm(TComponent* owner) : MoModelessToolWindow(own
     TakeMainStyleBook();
     bindForm();
     LoadResource(u"CurveEditorForm");
-    MoRegisterHost<&MoControllerHosts::curveEditor>(this);
+    hostRegistration_.Register(this);
+    curveEditorForm_.Point(CurveEditorForm, this);
+    instance_.Point(m_Instance, this);
 }
 
-TCurveEditorForm::~TCurveEditorForm() {
-    m_Core.DiscardEditingKeys();
-    if (MoGetControllerHosts().curveEditor == this) MoGetControllerHosts().curveEditor = nullptr;
-    if (CurveEditorForm == this) CurveEditorForm = nullptr;
-    if (m_Instance == this) m_Instance = nullptr;
-}
+TCurveEditorForm::~TCurveEditorForm() { m_Core.DiscardEditingKeys(); }
 
 void TCurveEditorForm::bindForm() {
     BindField(u"Layout1", Layout1);
@@ -180,11 +173,7 @@ void TCurveEditorForm::FormCreate(TObject*) {
     RefreshControls();
 }
 
-void TCurveEditorForm::FormDestroy(TObject*) {
-    m_Core.DiscardEditingKeys();
-    if (CurveEditorForm == this) CurveEditorForm = nullptr;
-    if (m_Instance == this) m_Instance = nullptr;
-}
+void TCurveEditorForm::FormDestroy(TObject*) { m_Core.DiscardEditingKeys(); }
 
 // ---- static operations ----
 
@@ -197,8 +186,6 @@ void TCurveEditorForm::CurveEditor_Open(MoAttribute* track) {
         CurveEditor_SetAttribute(track, shown);
     } else {
         form = new TCurveEditorForm(Application->MainForm());
-        m_Instance = form;
-        CurveEditorForm = form;
         CurveEditor_BindAttribute(track);
         form->Open(false);
         if (gGxGuiShell) gGxGuiShell->RegisterForm(form);

@@ -15,8 +15,10 @@
 //
 // The graph's logic is the core (MoCurveEditorCore); the form is its view.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoCurveEditorHost.h"
 #include "app/editors/curve/MoCurveEditorCore.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/MoModelessToolWindow.h"
 
@@ -39,7 +41,7 @@ class TTimer;
 class TCurveEditorForm : public MoModelessToolWindow, public MoCurveEditorHost, private MoCurveEditorView {
     MO_DECLARE_CLASS(TCurveEditorForm)
 public:
-    // Makes the one window (owned by owner) and sets both globals.
+    // Makes the one window (owned by owner); the window sets both globals.
     static TCurveEditorForm* CreateInstance(TComponent* owner);
     explicit TCurveEditorForm(TComponent* owner);
     ~TCurveEditorForm() override;
@@ -237,6 +239,10 @@ private:
     bool m_ArrangingToolStrip = false;
     // Set while window settings are applied: their own floor holds then.
     bool m_ApplyingSettings = false;
+    // Last: the window leaves its globals and its slot before the rest of it goes.
+    MoInstancePointer<TCurveEditorForm> instance_;
+    MoInstancePointer<TCurveEditorForm> curveEditorForm_;
+    MoHostRegistration<&MoControllerHosts::curveEditor> hostRegistration_;
 };
 
 // The window from its creation to its destruction, else null.

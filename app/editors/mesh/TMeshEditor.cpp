@@ -2,7 +2,6 @@
 
 #include "app/colorpicker/MoPickColor.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editors/mesh/MeshEditorNumberSpin.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoHelp.h"
@@ -11,6 +10,7 @@
 #include "app/model/MoCellMap.h"
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoFormTexts.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <cmath>
 
-MO_DEFINE_CLASS(TMeshEditor, TForm)
+MO_DEFINE_CLASS(TMeshEditor, MoModalEditor)
 
 TMeshEditor* MeshEditor = nullptr;
 
@@ -51,7 +51,8 @@ constexpr float kCanvasScale = 2.0f;
 
 } // namespace
 
-TMeshEditor::TMeshEditor(TComponent* owner) : TForm(owner) {
+TMeshEditor::TMeshEditor(TComponent* owner)
+    : MoModalEditor(owner, {m_windowLeft, m_windowTop, m_windowWidth, m_windowHeight, m_isFullScreen}, Level::modal) {
     BindField(u"Panel3", Panel3);
     BindField(u"TextCellPivotCellName", TextCellPivotCellName);
     BindField(u"CellNameEdit", CellNameEdit);
@@ -120,7 +121,6 @@ TMeshEditor::TMeshEditor(TComponent* owner) : TForm(owner) {
     BindHandler(u"FormShow", &TMeshEditor::FormShow);
     BindHandler(u"FormResize", &TMeshEditor::FormResize);
     BindHandler(u"FormCloseQuery", &TMeshEditor::FormCloseQuery);
-    BindHandler(u"FormClose", &TMeshEditor::FormClose);
     BindHandler(u"FormDestroy", &TMeshEditor::FormDestroy);
     BindHandler(u"CellNameEditKeyDown", &TMeshEditor::CellNameEditKeyDown);
     BindHandler(u"CellNameEditExit", &TMeshEditor::CellNameEditExit);
@@ -148,51 +148,15 @@ TMeshEditor::TMeshEditor(TComponent* owner) : TForm(owner) {
     BindHandler(u"MeshEditorContextMenuPopup", &TMeshEditor::MeshEditorContextMenuPopup);
     LoadResource(u"MeshEditor");
 
-    MeshEditor = this;
+    instance_.Point(MeshEditor, this);
     m_isShown = false;
     core.m_BGColor.fromARGB(0xFF0000FFu);
     core.applyZoomRate();
     core.m_hitOuterPoint = core.m_hitInnerPoint = -1;
     core.SelectClear();
     gMeshErrorCode = 0;
-    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
-        if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
-
-    const std::pair<TText*, const char16_t*> texts[] = {
-        {TextCellPivotCellName, u"CellPivotCellName"},
-        {TextMeshType, u"MeshEditorTextMeshType"},
-        {TextFine, u"MeshEditorTextFine"},
-        {TextCoarse, u"MeshEditorTextCoarse"},
-        {TextRepeatRate, u"MeshEditorTextRepeatRate"},
-        {TextDragCreateVertexCount, u"MeshEditorTextDragCreateVertexCount"},
-        {TextVertexDensity, u"MeshEditorTextVertexDensity"},
-        {TextAlign, u"MeshEditorTextAlign"},
-        {TextRotation, u"MeshEditorTextRotation"},
-    };
-    for (const auto& [text, id] : texts) text->SetText(GxUiText(id));
-    const std::pair<TTextControl*, const char16_t*> captions[] = {
-        {ExpandAutoMesh, u"MeshEditorExpanderAutoMesh"},
-        {ButtonAutoMeshApply, u"ButtonApply"},
-        {ExpandManual, u"MeshEditorExpanderManual"},
-        {GroupBoxVertexType, u"MeshEditorGroupBoxVertexType"},
-        {RadioButtonOuterpoint, u"MeshEditorPointTypeVertex"},
-        {RadioButtonInnerpoint, u"MeshEditorPointTypeInnerPoint"},
-        {GroupBoxCreateMethod, u"MeshEditorGroupBoxCreateMethod"},
-        {RadioButtonInsert, u"MeshEditorRadioButtonInsert"},
-        {RadioButtonPushback, u"MeshEditorRadioButtonPushback"},
-        {ButtonVertexDensityUP, u"MeshEditorButtonVertexDensityUP"},
-        {ButtonVertexDensityDOWN, u"MeshEditorButtonVertexDensityDOWN"},
-        {ExpanderEdit, u"MeshEditorExpanderTools"},
-        {ButtonXAlign, u"MeshEditorButtonXAlign"},
-        {ButtonYAlign, u"MeshEditorButtonYAlign"},
-        {GroupBoxScale, u"MeshEditorGroupBoxScale"},
-        {ButtonScale, u"ButtonApply"},
-        {ButtonRotation, u"ButtonApply"},
-        {ExpanderGrid, u"MeshEditorExpanderGrid"},
-        {GroupBoxBoxSplit, u"MeshEditorGroupBoxGrid"},
-        {ButtonBoxSplit, u"ButtonApply"},
-    };
-    for (const auto& [control, id] : captions) control->SetText(GxUiText(id));
+    MoTakeMainStyleBook(this);
+    MoLocalizeTexts(this, UnicodeString());
     m_vertexCountLabel = GxUiText(u"MeshEditorVartexCountText");
     m_innerPointCountLabel = GxUiText(u"MeshEditorInnerPointCountText");
     PopupBoxMeshType->Items()->Add(GxUiText(u"MeshEditorFreeMesh"));
@@ -218,13 +182,10 @@ TMeshEditor::TMeshEditor(TComponent* owner) : TForm(owner) {
     miXAlign->OnClick = [this](TObject*) { core.funcXAlign(); };
     miYAlign->OnClick = [this](TObject*) { core.funcYAlign(); };
 
-    MoRegisterHost<&MoControllerHosts::meshEditor>(this);
+    hostRegistration_.Register(this);
 }
 
-TMeshEditor::~TMeshEditor() {
-    if (MoGetControllerHosts().meshEditor == this) MoGetControllerHosts().meshEditor = nullptr;
-    if (MeshEditor == this) MeshEditor = nullptr;
-}
+TMeshEditor::~TMeshEditor() = default;
 
 void TMeshEditor::FormCreate(TObject*) {
     for (TNumberBox** designed : {&NumberBoxBoxSplitX, &NumberBoxBoxSplitY, &NumberBoxScaleX, &NumberBoxScaleY,

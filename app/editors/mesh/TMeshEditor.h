@@ -10,9 +10,11 @@
 // shown by Open ("EditMeshCell"); closing only hides it. It is the
 // controller's mesh editor host from construction to destruction.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMeshEditorHost.h"
 #include "app/editors/mesh/MoMeshEditorCore.h"
-#include "platform/ui/Forms.h"
+#include "app/foundation/MoInstancePointer.h"
+#include "app/shell/MoModalEditor.h"
 
 #include <memory>
 
@@ -35,7 +37,7 @@ class TSpeedButton;
 class TText;
 class TTrackBar;
 
-class TMeshEditor : public TForm, public MoMeshEditorHost, public MoMeshEditorControls {
+class TMeshEditor : public MoModalEditor, public MoMeshEditorHost, public MoMeshEditorControls {
     MO_DECLARE_CLASS(TMeshEditor)
 public:
     explicit TMeshEditor(TComponent* owner);
@@ -88,14 +90,14 @@ public:
     // once it has closed.
     void Open(MoCell* cell);
 
-    // ---- the window
+    // ---- the window, modal on the protocol of MoModalEditor (its close is
+    // the protocol's)
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);
     void FormResize(TObject* sender);
     // The commit (see the header comment); a mesh that cannot be built keeps
     // the window open with its message.
     void FormCloseQuery(TObject* sender, bool& canClose);
-    void FormClose(TObject* sender, TCloseAction& action);
     void FormDestroy(TObject* sender);
     void CellNameEditKeyDown(TObject* sender, Word& key, char16_t& keyChar, TShiftState shift);
     // Normalises the typed name; the cell keeps its name until the commit.
@@ -222,7 +224,6 @@ public:
     static int m_windowWidth;
     static int m_windowHeight;
     static bool m_isFullScreen;
-    static constexpr int kMinWindowSize = 200;
 
 private:
     // A command's operation of the core runs only while a mesh is open.
@@ -234,6 +235,9 @@ private:
     void commit(bool& canClose);
     // Set while the window fills its own controls: their events are not the user's.
     bool m_Updating = false;
+    // Last: the window leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TMeshEditor> instance_;
+    MoHostRegistration<&MoControllerHosts::meshEditor> hostRegistration_;
 };
 
 // The window from its construction to its destruction, else null.

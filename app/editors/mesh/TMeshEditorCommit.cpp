@@ -34,22 +34,8 @@
 #include <algorithm>
 #include <set>
 
-namespace {
-
-// The menu-command switch of the GUI shell before the window was shown.
-bool savedMenuCommandEnabled = true;
-
-} // namespace
-
 void TMeshEditor::Open(MoCell* opened) {
     if (!opened) return;
-    MoSetModalDialogParent(this, Application ? Application->MainForm() : nullptr);
-    if (!m_isFullScreen) {
-        m_windowWidth = std::max(m_windowWidth, kMinWindowSize);
-        m_windowHeight = std::max(m_windowHeight, kMinWindowSize);
-        SetBounds(static_cast<float>(m_windowLeft), static_cast<float>(m_windowTop), static_cast<float>(m_windowWidth),
-                  static_cast<float>(m_windowHeight));
-    }
     core.open(opened);
     // What the cell's own mesh left, not a preview built on the way.
     const int openedCode = gMeshErrorCode;
@@ -80,15 +66,11 @@ void TMeshEditor::Open(MoCell* opened) {
     RadioButtonInsertChange(RadioButtonInsert);
     SetCaption(GxUiText(u"MeshEditorForm_Name"));
     if (core.cell->ismesh && core.cell->divtype != MoMeshDivType::unknown) gMeshErrorCode = openedCode;
-    MoShowModal(this);
+    RunModal();
 }
 
-void TMeshEditor::FormShow(TObject*) {
-    if (gGxGuiShell) {
-        gGxGuiShell->RegisterFormView(this);
-        savedMenuCommandEnabled = gGxGuiShell->SetMenuItemCommandEnabled(false);
-    }
-    MoSetFormMaximized(this, m_isFullScreen);
+void TMeshEditor::FormShow(TObject* sender) {
+    MoModalEditor::FormShow(sender);
     core.prepareShow();
     applyZoomRate();
     updateControl();
@@ -107,12 +89,6 @@ void TMeshEditor::FormResize(TObject*) {
     m_windowTop = static_cast<int>(Top());
     m_windowWidth = static_cast<int>(Width());
     m_windowHeight = static_cast<int>(Height());
-}
-
-void TMeshEditor::FormClose(TObject*, TCloseAction&) {
-    if (!gGxGuiShell) return;
-    gGxGuiShell->SetMenuItemCommandEnabled(savedMenuCommandEnabled);
-    gGxGuiShell->UnregisterFormView(this);
 }
 
 void TMeshEditor::FormDestroy(TObject*) {
@@ -146,13 +122,7 @@ void TMeshEditor::FormCloseQuery(TObject*, bool& canClose) {
     canClose = true;
     SetModalResult(mrClose);
     if (core.m_isClosed) return;
-    m_isFullScreen = MoIsFormMaximized(this);
-    if (!m_isFullScreen) {
-        m_windowLeft = static_cast<int>(Left());
-        m_windowTop = static_cast<int>(Top());
-        m_windowWidth = static_cast<int>(Width());
-        m_windowHeight = static_cast<int>(Height());
-    }
+    RecordPlacement();
     m_isShown = false;
     commit(canClose);
 }

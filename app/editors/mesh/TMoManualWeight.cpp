@@ -8,7 +8,6 @@
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/imaging/MoBitmapResource.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -22,6 +21,7 @@
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoFormTexts.h"
 #include "app/undo/MoUndoGroupSection.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/widgets/MoTextSlider.h"
@@ -49,10 +49,6 @@ constexpr TAlphaColor kCircleColours[] = {0xFFFFFFFF, 0xFF00A7D4, 0xFFD4A700};
 constexpr TAlphaColor kSortActive = 0xFF40FFFF;
 constexpr float kDirectGroupHeight = 56;
 constexpr float kBrushGroupHeight = 112;
-
-UnicodeString uiText(const UnicodeString& text) {
-    return text.StartsWith(u"_") ? stringTableText(text) : text;
-}
 
 UnicodeString intText(int value) { return IntToStr(value); }
 
@@ -317,40 +313,28 @@ TMoManualWeight::TMoManualWeight(TComponent* owner)
     BindHandler(u"CheckBoxBoneLockAllChange", &TMoManualWeight::CheckBoxBoneLockAllChange);
     BindHandler(u"TextListBoxBoneHeaderMouseDown", &TMoManualWeight::TextListBoxBoneHeaderMouseDown);
     BindHandler(u"ListBoxBoneChange", &TMoManualWeight::ListBoxBoneChange);
-    gManualWeight = this;
+    instance_.Point(gManualWeight, this);
     LoadResource(u"MoManualWeight");
     SetName(u"MoManualWeight");
     SetWindowSettings(&defaultSettings());
     rebuild();
     MoSetManualWeightWindow(this);
-    MoRegisterHost<&MoControllerHosts::weightPaint>(this);
+    hostRegistration_.Register(this);
     MoMeshAnimator::manualWeightFilterBoneId = [] {
         return gEditOperations ? gEditOperations->GetManualWeightViewFilterBoneId() : -1;
     };
 }
 
 TMoManualWeight::~TMoManualWeight() {
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.weightPaint == this) hosts.weightPaint = nullptr;
     if (MoGetManualWeightWindow() == this) {
         MoSetManualWeightWindow(nullptr);
         MoMeshAnimator::manualWeightFilterBoneId = [] { return -1; };
     }
-    if (gManualWeight == this) gManualWeight = nullptr;
 }
 
 void TMoManualWeight::rebuild() {
     MoScopedValue<bool> updating(&m_Updating, true);
-    SetCaption(stringTableText(u"ManualWeightCaption"));
-    for (TTextControl* control :
-         std::initializer_list<TTextControl*>{GroupBoxView, GroupBoxModeDirect, GroupBoxModeBrush, ButtonFinish,
-                                              ButtonModeDirect, ButtonModeBrush, ButtonCopy, ButtonPaste,
-                                              ButtonEditBrush, ButtonSmoothWeight, ButtonAvgWeight, ButtonResetWeight,
-                                              CheckBoxAnalog})
-        if (control) control->SetText(uiText(control->Text()));
-    for (TText* text : {LabelName, LabelId, LabelOpacityUnit, TextRepeat, TextOpacity, TextBoneName, TextWeightNow,
-                        TextWeightReset})
-        if (text) text->SetText(uiText(text->Text()));
+    MoLocalizeTexts(this, UnicodeString());
 }
 
 void TMoManualWeight::FormCreate(TObject*) {

@@ -13,9 +13,11 @@
 // state: weight writes, list rebuilds and the commit hold the GL lock, and
 // the view state the canvas reads is kept in atomics.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/hosts/MoWeightPaintHost.h"
 #include "app/editors/mesh/MoManualWeightCore.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/settings/MoEditorSettings.h"
 #include "app/settings/MoWindowSettings.h"
 #include "app/shell/MoModelessToolWindow.h"
@@ -346,6 +348,9 @@ private:
     std::atomic<bool> paint_{true};
     std::atomic<int> circleRadius_{3};
     std::atomic<float> brushRadius_{1.0f};
+    // Last: the window leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TMoManualWeight> instance_;
+    MoHostRegistration<&MoControllerHosts::weightPaint> hostRegistration_;
 };
 
 // The window from its construction to its destruction, else null.

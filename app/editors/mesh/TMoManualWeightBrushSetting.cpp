@@ -42,14 +42,12 @@ TMoManualWeightBrushSetting::TMoManualWeightBrushSetting(TComponent* owner) : Mo
     BindHandler(u"ButtonCancelClick", &TMoManualWeightBrushSetting::ButtonCancelClick);
     BindHandler(u"NumberBoxRadiusChange", &TMoManualWeightBrushSetting::NumberBoxRadiusChange);
     BindHandler(u"NumberBoxHardnessChange", &TMoManualWeightBrushSetting::NumberBoxHardnessChange);
-    gManualWeightBrushSetting = this;
+    instance_.Point(gManualWeightBrushSetting, this);
     LoadResource(u"MoManualWeightBrushSetting");
     SetName(u"MoManualWeightBrushSetting");
 }
 
-TMoManualWeightBrushSetting::~TMoManualWeightBrushSetting() {
-    if (gManualWeightBrushSetting == this) gManualWeightBrushSetting = nullptr;
-}
+TMoManualWeightBrushSetting::~TMoManualWeightBrushSetting() = default;
 
 void TMoManualWeightBrushSetting::FormCreate(TObject*) {
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)

@@ -4,6 +4,7 @@
 // working copy of the painting options that only OK writes back. Shown
 // modally; one dialog per program, gManualWeightBrushSetting.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "app/settings/MoEditorSettings.h"
 #include "app/shell/MoDialog.h"
 
@@ -71,6 +72,8 @@ private:
     std::unique_ptr<TMoBrushImageBrush> brushImage;
     std::unique_ptr<MoTextSlider> radiusSlider;
     std::unique_ptr<MoTextSlider> hardnessSlider;
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoManualWeightBrushSetting> instance_;
 };
 
 // The dialog from its construction to its destruction, else null.

@@ -8,7 +8,6 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoViewUpdater.h"
 #include "app/editing/MoWindowDescriptions.h"
-#include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editors/particle/MoEffectValueControls.h"
 #include "app/effectrender/MoEffectRenderV3.h"
 #include "app/effectrender/MoEffectRenderer.h"
@@ -45,7 +44,7 @@
 #include <algorithm>
 #include <cmath>
 
-MO_DEFINE_CLASS(TParticleEditor, TForm)
+MO_DEFINE_CLASS(TParticleEditor, MoModalEditor)
 
 TParticleEditor* ParticleEditor = nullptr;
 
@@ -57,9 +56,10 @@ int TParticleEditor::m_windowWidth = 400;
 int TParticleEditor::m_windowHeight = 600;
 int TParticleEditor::m_windowZoom = 100;
 bool TParticleEditor::m_isFullScreen = false;
-bool TParticleEditor::savedMenuCommandsEnabled = true;
 
-TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* file) : TForm(owner) {
+TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* file)
+    : MoModalEditor(owner, {m_windowLeft, m_windowTop, m_windowWidth, m_windowHeight, m_isFullScreen},
+                    Level::floating) {
     bindControls();
     LoadResource(u"ParticleEditor");
     TestButton = new TButton(this);
@@ -73,12 +73,11 @@ TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* file) : TForm(
     isLoading = true;
     currentEditor = this;
     m_openInstance = nullptr;
-    myInst = this;
-    ParticleEditor = this;
+    instance_.Point(myInst, this);
+    particleEditor_.Point(ParticleEditor, this);
     previewPartState = std::make_unique<MoPartState>();
     isGLViewReady = false;
-    if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
-        if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
+    MoTakeMainStyleBook(this);
 
     setTexts();
     WarningLabel->SetVisible(false);
@@ -135,11 +134,10 @@ TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* file) : TForm(
     undoList.clear();
     isBeforeTaken = false;
     isLoading = false;
-    MoRegisterHost<&MoControllerHosts::particleEditor>(this);
+    hostRegistration_.Register(this);
 }
 
 TParticleEditor::~TParticleEditor() {
-    if (MoGetControllerHosts().particleEditor == this) MoGetControllerHosts().particleEditor = nullptr;
     {
         MoGLContextLock lock;
         if (currentEditor == this) currentEditor = nullptr;
@@ -148,9 +146,7 @@ TParticleEditor::~TParticleEditor() {
         destroyRenderers();
     }
     if (isGLViewReady) MoGLViewManager::DestroySub(kPreviewSlot);
-    if (myInst == this) myInst = nullptr;
     if (m_openInstance == this) m_openInstance = nullptr;
-    if (ParticleEditor == this) ParticleEditor = nullptr;
 }
 
 void TParticleEditor::bindControls() {
@@ -211,7 +207,6 @@ void TParticleEditor::bindControls() {
     BindField(u"Timer1", Timer1);
     BindHandler(u"FormActivate", &TParticleEditor::FormActivate);
     BindHandler(u"FormClose", &TParticleEditor::FormClose);
-    BindHandler(u"FormDeactivate", &TParticleEditor::FormDeactivate);
     BindHandler(u"FormDestroy", &TParticleEditor::FormDestroy);
     BindHandler(u"FormResize", &TParticleEditor::FormResize);
     BindHandler(u"FormShow", &TParticleEditor::FormShow);
@@ -364,10 +359,6 @@ void TParticleEditor::Open(MoEffectFile* file) {
         GridSizeNumberBox->SetValue(grid);
         previewGridSize = grid;
     }
-    if (gGxGuiShell) {
-        savedMenuCommandsEnabled = gGxGuiShell->SetMenuItemCommandEnabled(false);
-        gGxGuiShell->RegisterFormView(this);
-    }
     releaseUndo();
     openUndoData = std::make_unique<EFFECTUNDODATA>();
     isUndoEnabled = true;
@@ -375,24 +366,15 @@ void TParticleEditor::Open(MoEffectFile* file) {
     updateToolBar();
 }
 
-void TParticleEditor::FormShow(TObject*) {
-    if (gGxGuiShell) gGxGuiShell->RegisterFormView(this);
-    MoSetFloatingWindowLevel(this, Application ? Application->MainForm() : nullptr);
-    MoSetFormMaximized(this, m_isFullScreen);
-    m_windowWidth = std::max(m_windowWidth, kMinWindowSize);
-    m_windowHeight = std::max(m_windowHeight, kMinWindowSize);
-    if (!m_isFullScreen) SetBounds(m_windowLeft, m_windowTop, m_windowWidth, m_windowHeight);
+void TParticleEditor::FormShow(TObject* sender) {
+    MoModalEditor::FormShow(sender);
     // The view's host, which the render thread asks, learns the shown form.
     if (viewHost_) viewHost_->Refresh();
 }
 
 void TParticleEditor::FormActivate(TObject*) { VertScrollBox1->SetAutoHide(false); }
 
-void TParticleEditor::FormDeactivate(TObject*) {
-    MoSetFloatingWindowLevel(this, Application ? Application->MainForm() : nullptr);
-}
-
-void TParticleEditor::FormClose(TObject*, TCloseAction&) {
+void TParticleEditor::FormClose(TObject* sender, TCloseAction& action) {
     if (!m_openInstance) return;
     MoGLContextLock lock;
     previewRunning = false;
@@ -406,13 +388,7 @@ void TParticleEditor::FormClose(TObject*, TCloseAction&) {
         if (MoUndoBuffer* buffer = effectFile_->undoBuffer()) buffer->markModified();
     if (isGLViewReady && gGLViewManager) gGLViewManager->ShowView(false, kPreviewSlot);
     if (viewHost_) viewHost_->Refresh();
-    m_isFullScreen = MoIsFormMaximized(this);
-    if (!m_isFullScreen) {
-        m_windowLeft = Left();
-        m_windowTop = Top();
-        m_windowWidth = Width();
-        m_windowHeight = Height();
-    }
+    RecordPlacement();
     m_openInstance = nullptr;
     currentBehavior = nullptr;
     currentNode = nullptr;
@@ -431,10 +407,7 @@ void TParticleEditor::FormClose(TObject*, TCloseAction&) {
             MoViewUpdater::UpdateProjectModified(project);
         }
     }
-    if (gGxGuiShell) {
-        gGxGuiShell->SetMenuItemCommandEnabled(savedMenuCommandsEnabled);
-        gGxGuiShell->UnregisterFormView(this);
-    }
+    MoModalEditor::FormClose(sender, action);
     releaseUndo();
 }
 

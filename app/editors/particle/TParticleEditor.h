@@ -10,12 +10,14 @@
 // and opened by MoOpenEffectFile. It is the controller's particle editor
 // host from construction to destruction.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoParticleEditorHost.h"
 #include "app/editors/particle/MoEffectCopyData.h"
 #include "app/editors/particle/MoEffectUndoData.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoRgba.h"
+#include "app/shell/MoModalEditor.h"
 #include "app/undo/MoUndoGroupSection.h"
-#include "platform/ui/Forms.h"
 
 #include <atomic>
 #include <cstdint>
@@ -94,7 +96,7 @@ struct EffectEdiotorColorBarObject {
     void* rangeValue = nullptr;
 };
 
-class TParticleEditor : public TForm, public MoParticleEditorHost, public MoOwnUndoHistory {
+class TParticleEditor : public MoModalEditor, public MoParticleEditorHost, public MoOwnUndoHistory {
     MO_DECLARE_CLASS(TParticleEditor)
 public:
     TParticleEditor(TComponent* owner, MoEffectFile* effectFile);
@@ -120,10 +122,10 @@ public:
     // Whether a document is open in the window.
     bool isOpen() const { return m_openInstance == this; }
 
-    // ---- the window
+    // ---- the window, modal on the protocol of MoModalEditor at the
+    // floating level
     void FormShow(TObject* sender);
     void FormActivate(TObject* sender);
-    void FormDeactivate(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormDestroy(TObject* sender);
     void FormResize(TObject*) {}
@@ -359,8 +361,6 @@ public:
     static int m_windowHeight;
     static int m_windowZoom;
     static bool m_isFullScreen;
-    static bool savedMenuCommandsEnabled;
-    static constexpr int kMinWindowSize = 200;
     static constexpr std::int32_t kPreviewSlot = 1;
 
     // The preview's renderers; the render thread reads them under the GL lock.
@@ -405,6 +405,10 @@ private:
     bool gridSizeTracking_ = false;
     // Make Random Seed's numbers.
     std::mt19937 random_{std::random_device{}()};
+    // Last: the window leaves its globals and its slot before the rest of it goes.
+    MoInstancePointer<TParticleEditor> instance_;
+    MoInstancePointer<TParticleEditor> particleEditor_;
+    MoHostRegistration<&MoControllerHosts::particleEditor> hostRegistration_;
 };
 
 // The window from its construction to its destruction, else null.

@@ -105,7 +105,7 @@ TMoPreview::TMoPreview(TComponent* owner)
     updateToolBar();
     MoGLContextLock lock;
     gPreviewForm = this;
-    MoRegisterHost<&MoControllerHosts::preview>(this);
+    hostRegistration_.Register(this);
     // The project the decoder reads goes before the controller names the
     // next animation: the decoder goes first.
     static bool registered = false;
@@ -121,8 +121,6 @@ TMoPreview::~TMoPreview() {
     MoGLContextLock lock;
     previewBusy_ = true;
     previewVisible_ = false;
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.preview == this) hosts.preview = nullptr;
     if (gPreviewForm == this) gPreviewForm = nullptr;
     if (glReady_ && gGLViewManager) {
         MoGLViewManager::DestroySub(kPreviewSlot);

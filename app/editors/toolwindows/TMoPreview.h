@@ -15,6 +15,7 @@
 // the decoder and the canvas size change only under the shared GL lock,
 // which the render thread holds while it asks and draws.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoPreviewHost.h"
 #include "app/shell/MoModelessToolWindow.h"
 
@@ -156,6 +157,9 @@ private:
     std::uint32_t lastTickTime_ = 0;
     bool ticked_ = false;
     float elapsedFrames_ = 0;
+    // Last: the window leaves its slot before the rest of it goes. Its
+    // global is the render thread's, set and cleared under the GL lock.
+    MoHostRegistration<&MoControllerHosts::preview> hostRegistration_;
 };
 
 // The window from its construction to its destruction, else null. Its view's

@@ -89,20 +89,16 @@ TMoShaderEditor::TMoShaderEditor(TComponent* owner) : MoToolWindow(owner, u"Show
     BindHandler(u"ButtonResetClick", &TMoShaderEditor::ButtonResetClick);
     BindHandler(u"ButtonReloadClick", &TMoShaderEditor::ButtonReloadClick);
     BindHandler(u"Timer1Timer", &TMoShaderEditor::Timer1Timer);
-    gShaderEditor = this;
+    instance_.Point(gShaderEditor, this);
     LoadResource(u"MoShaderEditor");
     SetName(u"MoShaderEditor");
     Timer1->SetEnabled(false);
     Timer1->SetInterval(100);
     rebuild();
-    MoRegisterHost<&MoControllerHosts::shaderEditor>(this);
+    hostRegistration_.Register(this);
 }
 
-TMoShaderEditor::~TMoShaderEditor() {
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.shaderEditor == this) hosts.shaderEditor = nullptr;
-    if (gShaderEditor == this) gShaderEditor = nullptr;
-}
+TMoShaderEditor::~TMoShaderEditor() = default;
 
 void TMoShaderEditor::setCatalog(MoShaderCatalog* catalog) { catalog_ = catalog ? catalog : &builtIn_; }
 

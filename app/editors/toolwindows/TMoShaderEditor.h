@@ -7,8 +7,10 @@
 // commits at most every 100 ms. One window per program, gShaderEditor; the
 // controller's shader host while it lives; hidden, never closed.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoToolWindowHost.h"
 #include "app/editors/toolwindows/MoToolWindow.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/gl/MoShaderMng.h"
 #include "app/model/MoShaderAnime.h"
 
@@ -109,6 +111,9 @@ private:
     MoShaderAnime value_;
     bool updating_ = false;
     bool pending_ = false;
+    // Last: the window leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TMoShaderEditor> instance_;
+    MoHostRegistration<&MoControllerHosts::shaderEditor> hostRegistration_;
 };
 
 // The window from its construction to its destruction, else null.

@@ -6,13 +6,13 @@
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditRequest.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoSignal.h"
 #include "app/settings/MoWindowSettings.h"
+#include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ListBox.h"
@@ -53,24 +53,18 @@ TMoSignalEditor::TMoSignalEditor(TComponent* owner) : MoToolWindow(owner, u"Show
     BindHandler(u"ListBoxSignalMouseDown", &TMoSignalEditor::ListBoxSignalMouseDown);
     BindHandler(u"ListBoxSignalPainting", &TMoSignalEditor::ListBoxSignalPainting);
     LoadResource(u"SignalEditor");
-    gSignalEditor = this;
+    instance_.Point(gSignalEditor, this);
     rebuild();
     ResetWindowSettings();
     RegisterBeforeChange(&signalWindow);
-    MoRegisterHost<&MoControllerHosts::signalEditor>(this);
+    hostRegistration_.Register(this);
 }
 
-TMoSignalEditor::~TMoSignalEditor() {
-    if (MoGetControllerHosts().signalEditor == this) MoGetControllerHosts().signalEditor = nullptr;
-    if (gSignalEditor == this) gSignalEditor = nullptr;
-}
+TMoSignalEditor::~TMoSignalEditor() = default;
 
 void TMoSignalEditor::rebuild() {
     MoScopedValue<bool> guard(&updating, true);
-    SetCaption(formatStringTableText(Caption()));
-    GroupBox1->SetText(formatStringTableText(GroupBox1->Text()));
-    for (TButton* button : {ButtonMoveUp, ButtonMoveDown, ButtonAddSignal, ButtonEditSignal, ButtonRemoveSignal})
-        button->SetText(formatStringTableText(button->Text()));
+    MoLocalizeTexts(this, UnicodeString());
 }
 
 // ---- the list

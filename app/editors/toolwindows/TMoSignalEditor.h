@@ -8,8 +8,10 @@
 // layout record's zoom flag, and lives from the main window's start to its
 // end (gSignalEditor).
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoToolWindowHost.h"
 #include "app/editors/toolwindows/MoToolWindow.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoSignalAttr.h"
 
 class MoSignalEditorWindowSettings;
@@ -85,6 +87,9 @@ private:
     bool updating = false;
     bool changed = false;
     int nextSelection = -1;
+    // Last: the window leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TMoSignalEditor> instance_;
+    MoHostRegistration<&MoControllerHosts::signalEditor> hostRegistration_;
 };
 
 // The window from its construction to its destruction, else null.

@@ -81,18 +81,14 @@ TMoV4UserDataEditor::TMoV4UserDataEditor(TComponent* owner) : MoToolWindow(owner
     BindHandler(u"FormCreate", &TMoV4UserDataEditor::FormCreate);
     BindHandler(u"FormKeyDown", &TMoV4UserDataEditor::FormKeyDown);
     BindHandler(u"SetLastValueButtonClick", &TMoV4UserDataEditor::SetLastValueButtonClick);
-    gV4UserDataEditor = this;
+    instance_.Point(gV4UserDataEditor, this);
     LoadResource(u"MoV4UserDataEditor");
     SetName(u"MoV4UserDataEditor");
     rebuild();
-    MoRegisterHost<&MoControllerHosts::userDataEditor>(this);
+    hostRegistration_.Register(this);
 }
 
-TMoV4UserDataEditor::~TMoV4UserDataEditor() {
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.userDataEditor == this) hosts.userDataEditor = nullptr;
-    if (gV4UserDataEditor == this) gV4UserDataEditor = nullptr;
-}
+TMoV4UserDataEditor::~TMoV4UserDataEditor() = default;
 
 std::array<TEdit*, 7> TMoV4UserDataEditor::numberBoxes() const {
     return {IntegerNumberBox, RectLeftNumberBox, RectTopNumberBox, RectRightNumberBox,

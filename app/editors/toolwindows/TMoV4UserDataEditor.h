@@ -9,8 +9,10 @@
 // per program, gV4UserDataEditor; the controller's user-data host while it
 // lives; hidden, never closed.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoToolWindowHost.h"
 #include "app/editors/toolwindows/MoToolWindow.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoUserData.h"
 #include "app/settings/MoWindowSettings.h"
 
@@ -119,6 +121,9 @@ private:
     bool memoGuard_ = false;
     bool valueChanged_ = false;
     std::array<AttachInputAndCheckBox, 8> attached_{};
+    // Last: the window leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TMoV4UserDataEditor> instance_;
+    MoHostRegistration<&MoControllerHosts::userDataEditor> hostRegistration_;
 };
 
 // The window from its construction to its destruction, else null.

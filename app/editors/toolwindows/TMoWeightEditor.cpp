@@ -6,9 +6,7 @@ TMoWeightEditor* gWeightEditor = nullptr;
 
 TMoWeightEditor::TMoWeightEditor(TComponent* owner) : TForm(owner) {
     SetName(u"MoWeightEditor");
-    gWeightEditor = this;
+    instance_.Point(gWeightEditor, this);
 }
 
-TMoWeightEditor::~TMoWeightEditor() {
-    if (gWeightEditor == this) gWeightEditor = nullptr;
-}
+TMoWeightEditor::~TMoWeightEditor() = default;

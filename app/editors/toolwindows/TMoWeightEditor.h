@@ -4,6 +4,7 @@
 // bone weights are painted in the manual weight window, TMoManualWeight).
 // A hidden form named "MoWeightEditor" that sets its global.
 
+#include "app/foundation/MoInstancePointer.h"
 #include "platform/ui/Forms.h"
 
 class TMoWeightEditor : public TForm {
@@ -11,6 +12,10 @@ class TMoWeightEditor : public TForm {
 public:
     explicit TMoWeightEditor(TComponent* owner);
     ~TMoWeightEditor() override;
+
+private:
+    // Last: the window leaves its global before the rest of it goes.
+    MoInstancePointer<TMoWeightEditor> instance_;
 };
 
 // The window from its construction to its destruction, else null.

@@ -59,9 +59,9 @@ TAttributeFloating::TAttributeFloating(TComponent* owner)
     if (AttributeFloating) throw 0;
     bindForm();
     LoadResource(u"AttributeFloating");
-    AttributeFloating = this;
+    instance_.Point(AttributeFloating, this);
     SetTagString(MoPaneName(MoWindowId::attribute));
-    MoRegisterHost<&MoControllerHosts::attributePanel>(this);
+    hostRegistration_.Register(this);
     rebuilding_ = false;
     static const char16_t* const pictures[6] = {u"InterpolateButton1", u"InterpolateButton2", u"InterpolateButton3",
                                                  u"InterpolateButton4", u"InterpolateButton5", u"InterpolateButton6"};
@@ -82,8 +82,6 @@ TAttributeFloating::~TAttributeFloating() {
     // outside undo.
     if (state_->dragSource) BgRectangle_FixDrag_(state_->dragSource);
     OnTerminate();
-    if (MoGetControllerHosts().attributePanel == this) MoGetControllerHosts().attributePanel = nullptr;
-    if (AttributeFloating == this) AttributeFloating = nullptr;
 }
 
 void TAttributeFloating::bindForm() {

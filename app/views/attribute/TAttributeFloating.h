@@ -9,8 +9,10 @@
 // AttributeFloating points to it. It is the controller's attribute panel host
 // from construction to destruction.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoUnitValues.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/foundation/MoEnums.h"
 #include "app/model/MoRect.h"
@@ -328,6 +330,9 @@ private:
     int floatingBounds_[4] = {0, 0, 0, 0};
     std::array<MoNumberBox*, 8> numberBoxes_{};
     bool settingNumberBoxes_ = false;
+    // Last: the panel leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TAttributeFloating> instance_;
+    MoHostRegistration<&MoControllerHosts::attributePanel> hostRegistration_;
 };
 
 extern TAttributeFloating* AttributeFloating;

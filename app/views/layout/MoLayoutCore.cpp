@@ -50,16 +50,13 @@ MoLayoutCoreHolder::MoLayoutCoreHolder()
     : core_(std::make_unique<MoLayoutCore>()), host_(std::make_unique<MoLayoutCoreHost>(*core_)) {
     core_->initialize();
     // The controller and the edit layer reach the canvas from here on.
-    MoRegisterHost<&MoControllerHosts::layout>(host_.get());
-    myInst = this;
+    hostRegistration_.Register(host_.get());
+    instance_.Point(myInst, this);
 }
 
 MoLayoutCoreHolder::~MoLayoutCoreHolder() {
-    MoControllerHosts& hosts = MoGetControllerHosts();
-    if (hosts.layout == host_.get()) hosts.layout = nullptr;
     core_->destroy();
     core_.reset();
-    if (myInst == this) myInst = nullptr;
 }
 
 MoLayoutCore::MoLayoutCore() : editStartValues(&sEditStartValues), editDeltaValues(&sEditDeltaValues) {}

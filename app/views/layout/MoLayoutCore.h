@@ -13,6 +13,7 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoLayoutHost.h"
 #include "app/foundation/MoEnums.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/geometry/MoVector.h"
 #include "app/gl/MoGLDottedLines.h"
 #include "app/gl/MoRuler.h"
@@ -461,9 +462,9 @@ private:
 
 // Owns the one canvas core. Made by the layout panel when myInst is null:
 // it makes and initialises the core; destroying it destroys the core.
-// The controller reaches the canvas through the layout host that this
-// alone registers: the core's from its making, the panel once one stands
-// in front of it.
+// The controller reaches the canvas through the core's layout host from
+// its making, and through the panel once one stands in front of it (the
+// panel registers in the slot in its place).
 class MoLayoutCoreHolder {
 public:
     MoLayoutCoreHolder();
@@ -472,15 +473,12 @@ public:
     MoLayoutCoreHolder& operator=(const MoLayoutCoreHolder&) = delete;
 
     MoLayoutCore* core() const { return core_.get(); }
-    // The panel becomes the layout host in place of the core's.
-    template <class Panel>
-    void putInFront(Panel* panel) {
-        MoRegisterHost<&MoControllerHosts::layout>(panel);
-    }
 
     static MoLayoutCoreHolder* myInst;
 
 private:
     std::unique_ptr<MoLayoutCore> core_;
     std::unique_ptr<MoLayoutCoreHost> host_;
+    MoInstancePointer<MoLayoutCoreHolder> instance_;
+    MoHostRegistration<&MoControllerHosts::layout> hostRegistration_;
 };

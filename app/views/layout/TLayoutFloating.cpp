@@ -62,21 +62,18 @@ TLayoutFloating::TLayoutFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"ContentLayoutDragDrop", &TLayoutFloating::ContentLayoutDragDrop);
     BindHandler(u"ContentLayoutDragLeave", &TLayoutFloating::ContentLayoutDragLeave);
     BindHandler(u"ToolPopupShowTimerTimer", &TLayoutFloating::ToolPopupShowTimerTimer);
-    LayoutFloating = this;
+    instance_.Point(LayoutFloating, this);
     SetTagString(paneName);
     if (!MoLayoutCoreHolder::myInst) new MoLayoutCoreHolder();
     core = MoLayoutCoreHolder::myInst->core();
     // The panel stands between the controller and the core from here on.
-    MoLayoutCoreHolder::myInst->putInFront(this);
+    hostRegistration_.Register(this);
     toolPopup = new TLayoutToolPopup(this);
     LoadResource(u"LayoutFloating");
     setCanvasCursor(crSizeAll, nullptr);
 }
 
-TLayoutFloating::~TLayoutFloating() {
-    if (MoGetControllerHosts().layout == this) MoGetControllerHosts().layout = nullptr;
-    if (LayoutFloating == this) LayoutFloating = nullptr;
-}
+TLayoutFloating::~TLayoutFloating() = default;
 
 void TLayoutFloating::FormCreate(TObject*) {
     if (MoMainWindowHost* window = mainWindow())
@@ -96,7 +93,8 @@ void TLayoutFloating::FormDestroy(TObject*) {
         delete MoGLFont::Inst;
         MoGLFont::Inst = nullptr;
     }
-    if (MoGetControllerHosts().layout == this) MoGetControllerHosts().layout = nullptr;
+    // The controller stops reaching the canvas before its core goes.
+    hostRegistration_.End();
     destroyCanvas();
     // The holder owns the core: deleting it deletes the core once, and
     // nothing is left to delete it again at the program's end.

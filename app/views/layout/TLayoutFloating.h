@@ -5,8 +5,10 @@
 // on the one canvas core, the shell's command states and the main window's
 // pane services. While it lives it is the controller's layout host.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoLayoutHost.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/geometry/MoVector.h"
 #include "app/model/MoRect.h"
 #include "app/shell/GxCursorHandle.h"
@@ -184,12 +186,21 @@ public:
     // Left, top, width and height as a floating window; all 0 when never saved.
     MoRectOf<int> floatingBounds;
     const UnicodeString paneName = MoPaneName(MoWindowId::layout);
+    // The cursor setCanvasCursor last applied to this canvas: none yet.
+    struct AppliedCursor {
+        int standard = -1;
+        GxCursorHandle custom = nullptr;
+    } appliedCursor;
 
 private:
     void hideToolPopup();
     void focusDrawer();
     // After the core took a press, move or release.
     void pointerTaken();
+
+    // Last: the panel leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TLayoutFloating> instance_;
+    MoHostRegistration<&MoControllerHosts::layout> hostRegistration_;
 };
 
 // Set from the construction of the one panel to its destruction.

@@ -46,23 +46,19 @@ std::uint32_t toCanvasKeyShift(TShiftState shift) {
 
 bool isSequencePlayAnime(const MoLayoutCore* core) { return core->anime && core->anime->isSequenceAnime; }
 
-// The last cursor applied to the canvas: none yet.
-int gCursorStandard = -1;
-GxCursorHandle gCursorCustom = nullptr;
-
 }  // namespace
 
 void setCanvasCursor(int standardCursor, GxCursorHandle cursor) {
-    if (standardCursor == gCursorStandard && cursor == gCursorCustom) return;
+    TLayoutFloating* const panel = LayoutFloating;
+    if (panel && standardCursor == panel->appliedCursor.standard && cursor == panel->appliedCursor.custom) return;
     if (!cursor) {
         if (gGxGuiShell) gGxGuiShell->SetCursor(nullptr);
         MoSetApplicationCursor(standardCursor);
-        if (LayoutFloating && LayoutFloating->OpenGLDrawer) LayoutFloating->OpenGLDrawer->SetCursor(standardCursor);
+        if (panel && panel->OpenGLDrawer) panel->OpenGLDrawer->SetCursor(standardCursor);
     } else if (gGxGuiShell) {
         gGxGuiShell->SetCursor(cursor);
     }
-    gCursorStandard = standardCursor;
-    gCursorCustom = cursor;
+    if (panel) panel->appliedCursor = {standardCursor, cursor};
 }
 
 bool IsInside(int x, int y, int left, int top, int right, int bottom) {

@@ -117,7 +117,7 @@ TLayoutInfoFloating::TLayoutInfoFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"Button_FrontImageDeleteClick", &TLayoutInfoFloating::Button_FrontImageDeleteClick);
     BindHandler(u"Button_BackImageDeleteClick", &TLayoutInfoFloating::Button_BackImageDeleteClick);
 
-    LayoutInfoFloating = this;
+    instance_.Point(LayoutInfoFloating, this);
     SetTagString(paneName);
     LoadResource(u"LayoutInfoFloating");
     ContentLayout->SetEnabled(false);
@@ -134,9 +134,7 @@ TLayoutInfoFloating::TLayoutInfoFloating(TComponent* owner) : TForm(owner) {
     resetExpanders();
 }
 
-TLayoutInfoFloating::~TLayoutInfoFloating() {
-    if (LayoutInfoFloating == this) LayoutInfoFloating = nullptr;
-}
+TLayoutInfoFloating::~TLayoutInfoFloating() = default;
 
 void TLayoutInfoFloating::bindImageGroup(const char16_t* which, ImageGroup& group) {
     const UnicodeString w = which;

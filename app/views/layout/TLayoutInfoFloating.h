@@ -5,6 +5,7 @@
 // edit operation, whose view update rebuilds the pane.
 
 #include "app/editing/MoWindowDescriptions.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoAnimationSettings.h"
 #include "app/model/MoRect.h"
 #include "platform/ui/Forms.h"
@@ -152,6 +153,9 @@ private:
     void sendBack();
     void chooseImage(bool frontSide);
     void removeImage(bool frontSide);
+
+    // Last: the panel leaves its global before the rest of it goes.
+    MoInstancePointer<TLayoutInfoFloating> instance_;
 };
 
 // Set from the construction of the one panel to its destruction.

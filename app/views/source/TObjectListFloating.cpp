@@ -117,15 +117,13 @@ TObjectListFloating::TObjectListFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"TagFilter_NotButtonClick", &TObjectListFloating::TagFilter_NotButtonClick);
     BindHandler(u"TagFilter_ClearEditButtonClick", &TObjectListFloating::TagFilter_ClearEditButtonClick);
     SetTagString(MoPaneName(MoWindowId::objectList));
-    ObjectListFloating = this;
+    instance_.Point(ObjectListFloating, this);
     if (gGxGuiShell) dragCursor = gGxGuiShell->FindCursor(u"CursorCurveHand");
-    MoRegisterHost<&MoControllerHosts::cellList>(this);
+    hostRegistration_.Register(this);
     LoadResource(u"ObjectListFloating");
 }
 
 TObjectListFloating::~TObjectListFloating() {
-    if (MoGetControllerHosts().cellList == this) MoGetControllerHosts().cellList = nullptr;
-    if (ObjectListFloating == this) ObjectListFloating = nullptr;
     if (gGxGuiShell && dragCursor) gGxGuiShell->ReleaseCursor(dragCursor);
     tagListInterface_ = nullptr;
     tagFilterNotSearch_ = false;

@@ -6,7 +6,9 @@
 // changes only fill backgrounds and frames. One panel; it is the controller's
 // cell-list host while it lives.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoCellListHost.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoRect.h"
 #include "app/shell/GxCursorHandle.h"
 #include "app/widgets/MoClickTimer.h"
@@ -226,6 +228,9 @@ private:
     std::optional<TPointF> dropPoint;
     std::vector<int> drawnRowTops;
     bool backBufferErrorShown = false;
+    // Last: the panel leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TObjectListFloating> instance_;
+    MoHostRegistration<&MoControllerHosts::cellList> hostRegistration_;
 };
 
 // The one panel while it lives, else null.

@@ -142,14 +142,12 @@ TSourceListFloating::TSourceListFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"TreeRebuildTimerTimer", &TSourceListFloating::TreeRebuildTimerTimer);
     BindHandler(u"TreeReleaseTimerTimer", &TSourceListFloating::TreeReleaseTimerTimer);
     SetTagString(MoPaneName(MoWindowId::sourceList));
-    SourceListFloating = this;
-    MoRegisterHost<&MoControllerHosts::sourceList>(this);
+    instance_.Point(SourceListFloating, this);
+    hostRegistration_.Register(this);
     LoadResource(u"SourceListFloating");
 }
 
 TSourceListFloating::~TSourceListFloating() {
-    if (MoGetControllerHosts().sourceList == this) MoGetControllerHosts().sourceList = nullptr;
-    if (SourceListFloating == this) SourceListFloating = nullptr;
     // Queued trees belong to their tab pages and go with them.
     m_TreesToRelease.clear();
 }

@@ -9,7 +9,9 @@
 // Trees are never freed inside their own events: each rebuild makes a new
 // pair, places it on the next tick and frees the old pair on the tick after.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoSourceListHost.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/model/MoRect.h"
 #include "app/widgets/MoClickTimer.h"
 #include "platform/ui/Forms.h"
@@ -222,6 +224,9 @@ private:
     MoClickTimer m_ClickTimer;
     UnicodeString m_PaneTitle;
     MoRectOf<int> m_FloatingBounds;
+    // Last: the panel leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TSourceListFloating> instance_;
+    MoHostRegistration<&MoControllerHosts::sourceList> hostRegistration_;
 };
 
 // The one panel while it lives, else null.

@@ -85,15 +85,12 @@ TSourceObjectFloating::TSourceObjectFloating(TComponent* owner) : TForm(owner) {
     BindHandler(u"Timer1Timer", &TSourceObjectFloating::Timer1Timer);
     BindHandler(u"Timer2Timer", &TSourceObjectFloating::Timer2Timer);
     SetTagString(MoPaneName(MoWindowId::sourceObject));
-    SourceObjectFloating = this;
-    MoRegisterHost<&MoControllerHosts::sourceObject>(this);
+    instance_.Point(SourceObjectFloating, this);
+    hostRegistration_.Register(this);
     LoadResource(u"SourceObjectFloating");
 }
 
-TSourceObjectFloating::~TSourceObjectFloating() {
-    if (MoGetControllerHosts().sourceObject == this) MoGetControllerHosts().sourceObject = nullptr;
-    if (SourceObjectFloating == this) SourceObjectFloating = nullptr;
-}
+TSourceObjectFloating::~TSourceObjectFloating() = default;
 
 void TSourceObjectFloating::FormCreate(TObject*) {
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)

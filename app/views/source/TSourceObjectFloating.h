@@ -5,7 +5,9 @@
 // zoom and the image size. One panel; it is the controller's source-object
 // host while it lives.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoSourceObjectHost.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/geometry/MoVector.h"
 #include "app/model/MoRect.h"
@@ -215,6 +217,9 @@ private:
     TMouseButton lastButton = mbLeft;
     TShiftState lastShift;
     TPointF lastPoint;
+    // Last: the panel leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TSourceObjectFloating> instance_;
+    MoHostRegistration<&MoControllerHosts::sourceObject> hostRegistration_;
 };
 
 // The one panel while it lives, else null.

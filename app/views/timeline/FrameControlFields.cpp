@@ -22,15 +22,19 @@
 
 namespace {
 
-// One pending commit per field: the animation current when the field was
-// left, and the value. A later commit overwrites an earlier one.
-struct PendingCommit {
-    MoAnime* anime = nullptr;
-    int value = 0;
-};
-PendingCommit gPendingFrame, gPendingFrameCount;
-
 UnicodeString number(int value) { return Format(u"%d", {value}); }
+
+// Runs the commit on the deferred-call queue once; dropped when the panel
+// went meanwhile.
+template <class Commit>
+void postCommit(TFrameControlFloating* panel, Commit commit) {
+    MoPostTimerProc(
+        [self = TComponentRef<TFrameControlFloating>(panel), commit] {
+            TFrameControlFloating* alive = self.Get();
+            return !alive || commit(*alive);
+        },
+        false, 1);
+}
 
 }  // namespace
 
@@ -53,8 +57,8 @@ void TFrameControlFloating::FrameTimeEditExit(TObject*) {
     const int value = clampedField(FrameTimeEdit, 0, std::max(frameCount_ - 1, 0));
     MoAnime* anime = gController.getAnimation_();
     if (!gController.getProject() || !anime || value == currentFrame_) return;
-    gPendingFrame = {anime, value};
-    MoPostTimerProc([this] { return FrameTimeEditExitOnTimer(&gPendingFrame); }, false, 1);
+    pendingFrame_ = {anime, value};
+    postCommit(this, [](TFrameControlFloating& panel) { return panel.FrameTimeEditExitOnTimer(&panel.pendingFrame_); });
 }
 
 bool TFrameControlFloating::FrameTimeEditExitOnTimer(void* slot) {
@@ -72,8 +76,10 @@ void TFrameControlFloating::TotalFramesEditExit(TObject*) {
     const int value = clampedField(TotalFramesEdit, 1, 9999);
     MoAnime* anime = gController.getAnimation_();
     if (!gController.getProject() || !anime || value == anime->settings.frameCount) return;
-    gPendingFrameCount = {anime, value};
-    MoPostTimerProc([this] { return TotalFramesEditExitOnTimer(&gPendingFrameCount); }, false, 1);
+    pendingFrameCount_ = {anime, value};
+    postCommit(this, [](TFrameControlFloating& panel) {
+        return panel.TotalFramesEditExitOnTimer(&panel.pendingFrameCount_);
+    });
 }
 
 bool TFrameControlFloating::TotalFramesEditExitOnTimer(void* slot) {

@@ -34,7 +34,7 @@ TFrameControlFloating* TFrameControlFloating::CreateInstance(TComponent* owner) 
 TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
     internal_ = nullptr;
     if (FrameControlFloating) throw 0;
-    FrameControlFloating = this;
+    instance_.Point(FrameControlFloating, this);
     SetTagString(MoPaneName(MoWindowId::frameControl));
     onChartSelectionChanged_ = [](const RowKeySet& keys, const AttrKeySet& attributeKeys) {
         std::set<std::pair<int, int>> rows;
@@ -126,15 +126,13 @@ TFrameControlFloating::TFrameControlFloating(TComponent* owner) : TForm(owner) {
     jumpSourceAnime_ = nullptr;
     jumpSourcePart_ = nullptr;
     Rebuild(nullptr);
-    MoRegisterHost<&MoControllerHosts::timeline>(this);
+    hostRegistration_.Register(this);
 }
 
 TFrameControlFloating::~TFrameControlFloating() {
     // A plain delete skips the form's OnDestroy: nothing that points back
     // at the panel (shell view, player listeners, a drag) may outlive it.
     FormDestroy(this);
-    if (MoGetControllerHosts().timeline == this) MoGetControllerHosts().timeline = nullptr;
-    if (FrameControlFloating == this) FrameControlFloating = nullptr;
 }
 
 FrameControlInternal::FrameControlInternal(TComponent* owner) : TFrameControlFloating(owner) {

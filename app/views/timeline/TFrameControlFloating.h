@@ -5,7 +5,9 @@
 // that scrolling moves and only partly redraws. There is one panel; it is the
 // controller's timeline host while it lives.
 
+#include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoTimelineHost.h"
+#include "app/foundation/MoInstancePointer.h"
 #include "app/foundation/MoAttributeKind.h"
 #include "app/model/MoRect.h"
 #include "app/shell/GxGuiShell.h"
@@ -396,6 +398,13 @@ public:
     int frameCount_ = 0;
     int startFrame_ = 0, endFrame_ = 0;
     int currentFrame_ = 0;
+    // One pending commit per field: the animation current when the field was
+    // left, and the value. A later commit overwrites an earlier one.
+    struct PendingCommit {
+        MoAnime* anime = nullptr;
+        int value = 0;
+    };
+    PendingCommit pendingFrame_, pendingFrameCount_;
     bool updating_ = false;
     bool suppressControllerEcho_ = false;
     MoClickTimer clickTimer_;
@@ -519,6 +528,10 @@ private:
     void selectLine(MoAttributeKind kind);
     void moveUpDown(bool up);
     void updateAnimeCommands();
+
+    // Last: the panel leaves its global and its slot before the rest of it goes.
+    MoInstancePointer<TFrameControlFloating> instance_;
+    MoHostRegistration<&MoControllerHosts::timeline> hostRegistration_;
 };
 
 // The panel as it is made: the panel with the last chart press's hit and

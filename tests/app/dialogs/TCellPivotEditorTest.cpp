@@ -207,7 +207,6 @@ TEST_F(CellPivotEditor_, APivotDragCutOffIsWrittenWhereThePointerWas) {
         EXPECT_FLOAT_EQ(cell->pivot.x, c.x);
         EXPECT_FLOAT_EQ(cell->pivot.y, c.y);
         EXPECT_EQ(globalUndoSteps(), ++entries);
-        MoUiTest::ForgetHeldButtons();
         MoUiTest::MouseMove(editor->BkGndRect, imagePoint(1.2f, 3.2f));
         EXPECT_FLOAT_EQ(editor->pivot().x, c.x) << "the drag is over";
     }

@@ -39,10 +39,9 @@ protected:
         if (!Application->Initialized()) Application->Initialize();
         box = std::make_unique<TInputBoxDlg>(nullptr);
         pop = std::make_unique<TInputPopBoxDlg>(nullptr);
-        previousWait = TInputPopBoxDlg::SetWaitInterval(1);
+        pop->SetWaitInterval(1);
     }
     void TearDown() override {
-        TInputPopBoxDlg::SetWaitInterval(previousWait);
         pop.reset();
         box.reset();
     }
@@ -65,7 +64,6 @@ protected:
     MoRecordingMessagePresenter messages;
     std::unique_ptr<TInputBoxDlg> box;
     std::unique_ptr<TInputPopBoxDlg> pop;
-    int previousWait = 100;
 };
 
 TEST_F(InputBoxes, AValueOutOfRangeIsCorrectedAndOfferedAgain) {

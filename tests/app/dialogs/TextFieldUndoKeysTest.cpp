@@ -40,8 +40,8 @@ class TextFieldUndoKeys : public GxShellTest {
 protected:
     void SetUp() override {
         GxShellTest::SetUp();
-        previousWait = TInputPopBoxDlg::SetWaitInterval(1);
         renameBox = std::make_unique<TInputPopBoxDlg>(nullptr);
+        renameBox->SetWaitInterval(1);
         form->Show();
         form->Activate();
         dispatcher.activeTarget = u"MainWindow";
@@ -49,7 +49,6 @@ protected:
     }
     void TearDown() override {
         renameBox.reset();
-        TInputPopBoxDlg::SetWaitInterval(previousWait);
         GxShellTest::TearDown();
     }
 
@@ -81,7 +80,6 @@ protected:
     }
 
     std::unique_ptr<TInputPopBoxDlg> renameBox;
-    int previousWait = 100;
     int boundValue = 0;
 };
 

@@ -78,7 +78,7 @@ public:
             gTextResourceManager->initWithMemory(texts.data(), int(texts.size()), MoLanguage::en, true);
         }
         recorder_ = std::make_unique<MoLogRecorder>();
-        MainForm = new TMainForm(nullptr);
+        new TMainForm(nullptr);
         Application->SetMainForm(MainForm);
         // Boxes are answered, not shown.
         MoSetOwnMessageDialog(nullptr);

@@ -40,7 +40,7 @@ protected:
         MoPath::createDirectory(getProductDataFolder(false));
         if (!gOptions) gOptions = new MoOptions();
         gOptions->updateMode = 0;
-        MainForm = new TMainForm(nullptr);
+        new TMainForm(nullptr);
         Application->SetMainForm(MainForm);
         // The start-up notices and any other box are answered, not shown.
         MoSetOwnMessageDialog(nullptr);

@@ -488,7 +488,6 @@ TEST_F(PanesTest, AFrameDragCutOffEndsThere) {
         ASSERT_TRUE(form->IsFrameDragging());
         MoUiTest::TakePointer(taker);
         EXPECT_FALSE(form->IsFrameDragging());
-        MoUiTest::ForgetHeldButtons();
         MoSetMousePos({start.X + 50, start.Y});
         MoUiTest::MouseMove(right, {1, 1});
         EXPECT_EQ(window->Width(), 300) << "nothing sized after";

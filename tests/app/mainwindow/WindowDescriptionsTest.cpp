@@ -1,15 +1,17 @@
-// The window and pane descriptions against the running main window: every
-// window they name has its row among the tool windows, is made with the main
-// window, is the form the main window reports active, gives the key bindings
-// its described target and is gone at shut-down; every tool window keeps its
-// place through a workspace layout captured and applied, and hears the
-// changes of the editing context it answers or follows a context of its
-// own; every pane is
-// registered under its name and tagged with it, names the key bindings'
-// target while active, owns its focused controls, is toggled by its Show
-// command, floats and is captured by its own layout record, and selects the
-// current animation when it works on it. A window or pane added to one
-// place and not the others fails here.
+// What the window and pane descriptions must satisfy, read from the rows
+// themselves and checked against the running main window: every id is
+// described once; panes and tool windows have names, records and places of
+// their own; every described window has its row among the tool windows,
+// whose form is made with the main window, is the one the main window
+// reports active under the row's id, gives the key bindings its described
+// target and is gone at shut-down; every tool window keeps its place
+// through a workspace layout captured and applied, and hears the changes of
+// the editing context it answers or follows a context of its own; every
+// pane is registered under its name and tagged with it, names the key
+// bindings' target while active, owns its focused controls, is toggled by
+// its Show command, floats and is captured by its own layout record, and
+// selects the current animation as its row says. A window or pane added to
+// one place and not the others fails here.
 #include "app/commands/MoCommandDispatcher.h"
 #include "app/dialogs/TCellPivotEditor.h"
 #include "app/dialogs/TCellReferenceForm.h"
@@ -21,20 +23,10 @@
 #include "app/editing/hosts/MoToolWindowHost.h"
 #include "app/editors/curve/TCurveEditorForm.h"
 #include "app/editors/toolwindows/TMoPreview.h"
-#include "app/editors/toolwindows/TMoSignalEditor.h"
-#include "app/editors/toolwindows/TMoV4UserDataEditor.h"
 #include "app/editors/mesh/TMeshEditor.h"
-#include "app/editors/mesh/TMoManualWeight.h"
 #include "app/editors/particle/TParticleEditor.h"
 #include "app/mainwindow/MoToolWindowDescriptions.h"
 #include "app/settings/MoWindowLayout.h"
-#include "app/views/attribute/TAttributeFloating.h"
-#include "app/views/layout/TLayoutFloating.h"
-#include "app/views/layout/TLayoutInfoFloating.h"
-#include "app/views/source/TObjectListFloating.h"
-#include "app/views/source/TSourceListFloating.h"
-#include "app/views/source/TSourceObjectFloating.h"
-#include "app/views/timeline/TFrameControlFloating.h"
 #include "platform/ui/Edit.h"
 #include "tests/app/mainwindow/MainFormFixture.h"
 
@@ -47,32 +39,6 @@
 #include <vector>
 
 namespace {
-
-// The forms by their own globals and their layout records by the record
-// fields: what the program reaches them through.
-struct KnownWindow {
-    MoWindowId id;
-    const char* name;
-    TCommonCustomForm* (*form)();
-    MoWindowSettings* (*record)(MoWorkspaceLayout&);   // null: no record of its own
-};
-const KnownWindow kKnown[] = {
-    {MoWindowId::curveEditor, "curve editor", []() -> TCommonCustomForm* { return CurveEditorForm; },
-     [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsCurveEditor; }},
-    {MoWindowId::meshEditor, "mesh editor", []() -> TCommonCustomForm* { return MeshEditor; },
-     [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsMeshEditor; }},
-    {MoWindowId::particleEditor, "effect editor", []() -> TCommonCustomForm* { return ParticleEditor; },
-     [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsEffectEditor; }},
-    {MoWindowId::userDataEditor, "user-data editor", []() -> TCommonCustomForm* { return gV4UserDataEditor; },
-     [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsUserDataEditor; }},
-    {MoWindowId::manualWeight, "weight window", []() -> TCommonCustomForm* { return gManualWeight; },
-     [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsManualWeight; }},
-    {MoWindowId::signalEditor, "signal list", []() -> TCommonCustomForm* { return gSignalEditor; },
-     [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsSignalEditor; }},
-    {MoWindowId::preview, "preview", []() -> TCommonCustomForm* { return gPreviewForm; },
-     [](MoWorkspaceLayout& l) -> MoWindowSettings* { return &l.swsPreview; }},
-    {MoWindowId::cellPivotEditor, "cell pivot editor", []() -> TCommonCustomForm* { return CellPivotEditor; }, nullptr},
-};
 
 // The tool windows of the table that follow a context of their own: told
 // by their own hosts' operations, or by none.
@@ -88,47 +54,11 @@ const OwnContext kOwnContext[] = {
     {"cell selector: the project of each run", []() -> TCommonCustomForm* { return CellReferenceForm; }},
 };
 
-const KnownWindow* known(MoWindowId id) {
-    for (const KnownWindow& window : kKnown)
-        if (window.id == id) return &window;
-    return nullptr;
-}
-
-// The panes by their panels' globals and their layout records, and whether
-// each works on the current animation.
-struct KnownPane {
-    MoWindowId id;
-    const char* name;
-    TCommonCustomForm* (*panel)();
-    MoWindowSettings* (*record)(MoWorkspaceLayout&);
-    bool ofTheAnimation;
-};
-const KnownPane kKnownPanes[] = {
-    {MoWindowId::sourceList, "source list", []() -> TCommonCustomForm* { return SourceListFloating; },
-     [](MoWorkspaceLayout& l) { return &l.swsSourceList; }, false},
-    {MoWindowId::objectList, "cell list", []() -> TCommonCustomForm* { return ObjectListFloating; },
-     [](MoWorkspaceLayout& l) { return &l.swsObjectList; }, false},
-    {MoWindowId::sourceObject, "cell map", []() -> TCommonCustomForm* { return SourceObjectFloating; },
-     [](MoWorkspaceLayout& l) { return &l.swsSourceObject; }, false},
-    {MoWindowId::layout, "layout", []() -> TCommonCustomForm* { return LayoutFloating; },
-     [](MoWorkspaceLayout& l) { return &l.swsLayout; }, true},
-    {MoWindowId::frameControl, "timeline", []() -> TCommonCustomForm* { return FrameControlFloating; },
-     [](MoWorkspaceLayout& l) { return &l.swsFrameControl; }, true},
-    {MoWindowId::layoutInfo, "layout info", []() -> TCommonCustomForm* { return LayoutInfoFloating; },
-     [](MoWorkspaceLayout& l) { return &l.swsLayoutInfo; }, true},
-    {MoWindowId::attribute, "attributes", []() -> TCommonCustomForm* { return AttributeFloating; },
-     [](MoWorkspaceLayout& l) { return &l.swsAttribute; }, true},
-};
-
-const KnownPane* knownPane(MoWindowId id) {
-    for (const KnownPane& pane : kKnownPanes)
-        if (pane.id == id) return &pane;
-    return nullptr;
-}
+std::string nameOf(MoWindowId id) { return MoWindowKeyTarget(id).ToUtf8() + " (" + std::to_string(int(id)) + ")"; }
 
 }  // namespace
 
-TEST(WindowDescriptions, EveryIdOfAWindowIsDescribedOnce) {
+TEST(WindowDescriptions, EveryIdOfAWindowIsDescribedOnceAndEveryPaneAndToolWindowHasPlacesOfItsOwn) {
     std::set<MoWindowId> seen;
     for (const MoWindowDescription& window : MoWindowDescriptions()) {
         EXPECT_TRUE(seen.insert(window.id).second) << "twice: " << int(window.id);
@@ -136,6 +66,36 @@ TEST(WindowDescriptions, EveryIdOfAWindowIsDescribedOnce) {
     }
     for (int id = int(MoWindowId::none) + 1; id < int(MoWindowId::mainForm); ++id)
         EXPECT_TRUE(seen.count(MoWindowId(id))) << "no description for window id " << id;
+
+    // A pane is a described window with a name, a record and a place in the
+    // layouts' order of its own; the places run from 0 without a gap.
+    MoWorkspaceLayout layout;
+    std::set<const MoWindowSettings*> records;
+    std::set<UnicodeString> names;
+    std::set<int> places;
+    for (const MoPaneDescription& pane : MoPaneDescriptions()) {
+        SCOPED_TRACE(nameOf(pane.id));
+        EXPECT_NE(MoFindWindowDescription(pane.id), nullptr) << "a pane no command aims at";
+        EXPECT_EQ(MoFindToolWindowDescription(pane.id), nullptr) << "a pane among the tool windows";
+        EXPECT_TRUE(names.insert(pane.name).second) << "its name is another pane's";
+        EXPECT_TRUE(records.insert(&(layout.*pane.layoutRecord)).second) << "its record is another pane's";
+        EXPECT_TRUE(places.insert(pane.layoutPlace).second) << "its place is another pane's";
+    }
+    EXPECT_EQ(places.size(), MoPaneDescriptions().size());
+    if (!places.empty()) {
+        EXPECT_EQ(*places.begin(), 0);
+        EXPECT_EQ(*places.rbegin(), int(places.size()) - 1);
+    }
+    // A tool window's record and its place in the reset's order are its own,
+    // and none is a pane's.
+    std::set<int> resetPlaces;
+    for (const MoToolWindowDescription& row : MoToolWindowDescriptions()) {
+        SCOPED_TRACE("the tool window of row " + std::to_string(&row - MoToolWindowDescriptions().data()));
+        if (row.placement.record) EXPECT_TRUE(records.insert(row.placement.record(layout)).second)
+                                      << "its record is another window's";
+        if (row.reset) EXPECT_TRUE(resetPlaces.insert(row.resetPlace).second) << "its reset place is another's";
+        EXPECT_EQ(row.reset != nullptr, row.placement.record != nullptr) << "a record without a reset, or the reverse";
+    }
 }
 
 TEST(WindowDescriptions, EveryDescribedWindowIsMadeAimedAtPlacedAndFreedByTheMainWindow) {
@@ -148,20 +108,18 @@ TEST(WindowDescriptions, EveryDescribedWindowIsMadeAimedAtPlacedAndFreedByTheMai
     for (int i = 0; gPreviewForm && gPreviewForm->TimerShow->Enabled() && i < 500; ++i) MoUiTest::ProcessEvents(10);
     MoWorkspaceLayout layout;
     MainForm->CaptureLayout(layout);
+    std::set<TCommonCustomForm*> forms;
     for (const MoWindowDescription& description : MoWindowDescriptions()) {
         if (MoFindPaneDescription(description.id)) continue;
-        const KnownWindow* window = known(description.id);
-        ASSERT_NE(window, nullptr) << "a described window this test does not know: " << int(description.id);
-        SCOPED_TRACE(window->name);
+        SCOPED_TRACE(nameOf(description.id));
         const MoToolWindowDescription* row = MoFindToolWindowDescription(description.id);
         ASSERT_NE(row, nullptr) << "no row among the tool windows";
-        TCommonCustomForm* form = window->form();
+        ASSERT_TRUE(row->form) << "its row names no form";
+        TCommonCustomForm* form = row->form();
         ASSERT_NE(form, nullptr) << "not made with the main window";
-        ASSERT_TRUE(row->form);
-        EXPECT_EQ(row->form(), form) << "its row names another form";
-        EXPECT_EQ(row->placement.record ? row->placement.record(layout) : nullptr,
-                  window->record ? window->record(layout) : nullptr)
-            << "its row names another layout record";
+        EXPECT_TRUE(forms.insert(form).second) << "its row names another window's form";
+        // The form its row names is the one the main window reports by the
+        // row's id: a row naming another window's form fails here.
         form->Show();
         form->Activate();
         MoUiTest::ProcessEvents();
@@ -202,7 +160,6 @@ TEST(WindowDescriptions, EveryDescribedWindowIsMadeAimedAtPlacedAndFreedByTheMai
         EXPECT_EQ(got.y, want.y) << "not placed by the layout";
     }
     run.reset();
-    for (const KnownWindow& window : kKnown) EXPECT_EQ(window.form(), nullptr) << window.name << " outlives the main window";
     for (const MoToolWindowDescription& row : MoToolWindowDescriptions())
         EXPECT_TRUE(!row.form || !row.form()) << "a tool window outlives the main window";
 }
@@ -262,14 +219,12 @@ TEST(WindowDescriptions, EveryDescribedPaneIsRegisteredAimedAtToggledAndPlacedBy
     MainForm->CaptureLayout(layout);
     int placed = 0;
     for (const MoPaneDescription& description : MoPaneDescriptions()) {
-        const KnownPane* known = knownPane(description.id);
-        ASSERT_NE(known, nullptr) << "a described pane this test does not know: " << int(description.id);
-        SCOPED_TRACE(known->name);
+        SCOPED_TRACE(nameOf(description.id));
         const UnicodeString name = description.name;
         const MoPaneInfo* pane = MainForm->FindPane(name);
         ASSERT_NE(pane, nullptr) << "not registered under its name";
-        TCommonCustomForm* panel = known->panel();
-        EXPECT_EQ(pane->form, panel);
+        TCommonCustomForm* panel = pane->form;
+        ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->TagString(), name);
 
         MainForm->SetActiveTarget(name);
@@ -290,7 +245,7 @@ TEST(WindowDescriptions, EveryDescribedPaneIsRegisteredAimedAtToggledAndPlacedBy
         MoCommandDispatcher().dispatchCommand(u"Show" + name);
         EXPECT_TRUE(MainForm->IsPaneVisible(name)) << "not shown again by its Show command";
 
-        MoWindowSettings* record = known->record(layout);
+        MoWindowSettings* record = &(layout.*description.layoutRecord);
         record->isFloating = true;
         record->isVisible = true;
         record->size = record->sizeFloating = MoRectOf<int>(100 + 10 * placed, 110 + 10 * placed, 300, 200);
@@ -301,14 +256,17 @@ TEST(WindowDescriptions, EveryDescribedPaneIsRegisteredAimedAtToggledAndPlacedBy
     MoUiTest::ProcessEvents();
     MoWorkspaceLayout captured;
     MainForm->CaptureLayout(captured);
-    for (const KnownPane& known : kKnownPanes) {
-        SCOPED_TRACE(known.name);
-        const UnicodeString name = MoPaneName(known.id);
+    for (const MoPaneDescription& description : MoPaneDescriptions()) {
+        SCOPED_TRACE(nameOf(description.id));
+        const UnicodeString name = description.name;
+        const MoWindowSettings& want = layout.*description.layoutRecord;
+        const MoWindowSettings& got = captured.*description.layoutRecord;
+        TCommonCustomForm* panel = MainForm->FindPane(name)->form;
         EXPECT_TRUE(MainForm->IsPaneFloating(name)) << "not floated by its layout record";
-        EXPECT_EQ(known.panel()->Left(), known.record(layout)->size.x) << "not placed by its layout record";
-        EXPECT_EQ(known.panel()->Top(), known.record(layout)->size.y) << "not placed by its layout record";
-        EXPECT_TRUE(known.record(captured)->isFloating) << "not captured into its layout record";
-        EXPECT_EQ(known.record(captured)->size.x, known.record(layout)->size.x) << "not captured into its record";
+        EXPECT_EQ(panel->Left(), want.size.x) << "not placed by its layout record";
+        EXPECT_EQ(panel->Top(), want.size.y) << "not placed by its layout record";
+        EXPECT_TRUE(got.isFloating) << "not captured into its layout record";
+        EXPECT_EQ(got.size.x, want.size.x) << "not captured into its record";
     }
 
     // Activating a pane that works on the current animation selects it in
@@ -321,15 +279,14 @@ TEST(WindowDescriptions, EveryDescribedPaneIsRegisteredAimedAtToggledAndPlacedBy
     MoSourceListHost* sourceList = MoGetControllerHosts().sourceList;
     ASSERT_NE(sourceList, nullptr);
     for (const MoPaneDescription& description : MoPaneDescriptions()) {
-        const KnownPane* known = knownPane(description.id);
-        SCOPED_TRACE(known->name);
+        SCOPED_TRACE(nameOf(description.id));
         // From another pane, with the animation's pack selected.
         MainForm->SetActiveTarget(MoPaneName(description.id == MoWindowId::sourceList ? MoWindowId::objectList
                                                                                        : MoWindowId::sourceList));
         sourceList->setCurrentItem(anime->animePack);
         ASSERT_EQ(sourceList->selectedObject(), anime->animePack);
         MainForm->SetActiveTarget(description.name);
-        EXPECT_EQ(sourceList->selectedObject(), known->ofTheAnimation ? static_cast<MoProjectItem*>(anime)
+        EXPECT_EQ(sourceList->selectedObject(), description.ofTheAnimation ? static_cast<MoProjectItem*>(anime)
                                                                        : static_cast<MoProjectItem*>(anime->animePack));
     }
     gController.SetCurrentProject(nullptr, false);

@@ -319,6 +319,52 @@ TEST_F(MoNumberInputsTest, CommitsClampAndFormatIntoTheBoundVariable) {
     EXPECT_EQ(edit->Text(), u"0.000") << "no negative zero";
 }
 
+// A field's handler that shows a value in a field of another window (a
+// panel's commit refreshing a tool window) leaves that field to commit as
+// it does on its own: its text clamped, its variable and its own handler
+// told.
+TEST_F(MoNumberInputsTest, AHandlerThatSetsAFieldOfAnotherWindowLetsThatFieldCommit) {
+    TForm window(nullptr);
+    auto* shown = new TEdit(&window);
+    window.AddObject(shown);
+    int shownValue = 0, shownChanges = 0;
+    shown->OnChange = [&](TObject*) { ++shownChanges; };
+    MoSetTEditAsNumberInput(shown, MoNumberEditInfo(false, 0, 999), &shownValue);
+    const auto showInTheOtherWindow = [&](TObject*) { shown->SetText(u"5000"); };
+    struct Case {
+        const char* what;
+        TNotifyEvent TEdit::*handler;
+        std::function<void()> run;
+    } cases[] = {
+        {"its change handler", &TEdit::OnChange, [&] { edit->SetText(u"7"); }},
+        {"its as-you-type handler", &TEdit::OnChangeTracking, [&] {
+             edit->SetFocus();
+             edit->SelectAll();
+             type(u"7");
+         }},
+        {"its exit handler", &TEdit::OnExit, [&] {
+             edit->SetFocus();
+             next->SetFocus();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoResetTEditAsNumberInput(edit);
+        edit->OnChange = nullptr;
+        edit->OnChangeTracking = nullptr;
+        edit->OnExit = nullptr;
+        edit->*c.handler = showInTheOtherWindow;
+        MoSetTEditAsNumberInput(edit, MoNumberEditInfo(false, 0, 100), nullptr);
+        shown->SetText(u"1");
+        shownChanges = 0;
+        c.run();
+        EXPECT_EQ(shown->Text(), u"999");
+        EXPECT_EQ(shownValue, 999);
+        EXPECT_EQ(shownChanges, 1);
+    }
+    MoResetTEditAsNumberInput(shown);
+}
+
 TEST_F(MoNumberInputsTest, PastedMinusesAfterTheFirstCharacterGo) {
     std::vector<UnicodeString> tracked;
     edit->OnChangeTracking = [&](TObject*) { tracked.push_back(edit->Text()); };

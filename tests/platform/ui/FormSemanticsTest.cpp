@@ -431,7 +431,6 @@ TEST(Capture, APressWhosePointerIsTakenEndsAsItsReleaseWouldWithoutAClick) {
             t.take(s);
             EXPECT_EQ(log.events, (std::vector<std::string>{"area down middle 10,10", "area up middle 35,20 cut off"}));
             EXPECT_NE(s.form.Captured(), s.area);
-            MoUiTest::ForgetHeldButtons();
             MoUiTest::ProcessEvents();
         }
     // A view that ends its drag otherwise hears that instead.
@@ -442,7 +441,44 @@ TEST(Capture, APressWhosePointerIsTakenEndsAsItsReleaseWouldWithoutAClick) {
     { MoModalRun run; }
     EXPECT_EQ(s.losses, 1);
     EXPECT_EQ(log.events, std::vector<std::string>{"area down left 10,10"});
-    MoUiTest::ForgetHeldButtons();
+}
+
+// The test driver's buttons as a user's: a button whose pointer the window
+// system gave to something else counts as released there, so that the
+// events sent after hold none; a press cut off inside the form alone
+// leaves its button held until it is released.
+TEST(Capture, TheDriversButtonsCountAsReleasedWhereThePointerWent) {
+    const struct {
+        const char* what;
+        std::function<void(CaptureScene&)> take;
+        bool stillHeld;
+    } takes[] = {
+        {"the driver's modal run", [](CaptureScene&) { MoUiTest::TakePointer(MoUiTest::PointerTaker::ModalRun); },
+         false},
+        {"the driver's pop-up", [](CaptureScene&) { MoUiTest::TakePointer(MoUiTest::PointerTaker::Popup); }, false},
+        {"a modal run of the program's", [](CaptureScene&) { MoModalRun run; }, false},
+        {"a pop-up menu of the program's", [](CaptureScene&) {
+             MoUiTest::SetPopupMenuChooser([](const std::vector<TMenuItem*>&) -> TMenuItem* { return nullptr; });
+             MoPopupItems({}, {0, 0}, nullptr);
+             MoUiTest::SetPopupMenuChooser(nullptr);
+         }, false},
+        {"another control's capture", [](CaptureScene& s) { s.other->Capture(); }, true},
+    };
+    for (const auto& t : takes) {
+        SCOPED_TRACE(t.what);
+        CaptureScene s;
+        std::vector<bool> held;
+        const auto seen = [&](TObject*, TShiftState shift, float, float) { held.push_back(shift.Contains(ssLeft)); };
+        s.area->OnMouseMove = seen;
+        s.other->OnMouseMove = seen;
+        MoUiTest::MouseDown(s.area, {10, 10});
+        MoUiTest::MouseMove(s.area, {15, 15});
+        t.take(s);
+        MoUiTest::MouseMove(s.area, {20, 20});
+        EXPECT_EQ(held, (std::vector<bool>{true, t.stillHeld}));
+        MoUiTest::MouseUp(s.area, {20, 20});
+        MoUiTest::ProcessEvents();
+    }
 }
 
 // Taken while the handler of the press that took the capture runs (a
@@ -463,7 +499,6 @@ TEST(Capture, WhenAPressCutOffByItsOwnOrALaterPressEnds) {
     };
     MoUiTest::MouseDown(s.area, {10, 10});
     EXPECT_EQ(log.events, (std::vector<std::string>{"area down left 10,10", "message", "area up left 10,10 cut off"}));
-    MoUiTest::ForgetHeldButtons();
 
     log.events.clear();
     log.onDown = [&](TMouseButton button) {
@@ -476,7 +511,6 @@ TEST(Capture, WhenAPressCutOffByItsOwnOrALaterPressEnds) {
     MoUiTest::MouseDown(s.area, {20, 30}, mbRight);
     EXPECT_EQ(log.events, (std::vector<std::string>{"area down left 10,10", "area down right 20,30",
                                                     "area up left 20,30 cut off", "menu"}));
-    MoUiTest::ForgetHeldButtons();
 
     log.events.clear();
     log.onDown = [&](TMouseButton) { s.other->Capture(); };
@@ -485,7 +519,6 @@ TEST(Capture, WhenAPressCutOffByItsOwnOrALaterPressEnds) {
     MoUiTest::MouseMove(s.area, {30, 10});
     { MoModalRun run; }
     EXPECT_EQ(log.events, (std::vector<std::string>{"area down left 10,10", "other up left -40,-60 cut off"}));
-    MoUiTest::ForgetHeldButtons();
 }
 
 // Mouse events for a control's handlers alone (the shell's middle button),

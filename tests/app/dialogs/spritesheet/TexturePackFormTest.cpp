@@ -336,7 +336,6 @@ TEST_F(TexturePackFormTest, APanCutOffEndsWhereItWas) {
             MoUiTest::MouseMove(form.Rectangle2, TPointF{30, 15});
             ASSERT_EQ(form.panOffset().x, before.x + 10);
             MoUiTest::TakePointer(taker);
-            MoUiTest::ForgetHeldButtons();
             MoUiTest::MouseMove(form.Rectangle2, TPointF{50, 40});
             EXPECT_EQ(form.panOffset().x, before.x + 10) << "the pan is over";
             EXPECT_EQ(form.panOffset().y, before.y - 5);

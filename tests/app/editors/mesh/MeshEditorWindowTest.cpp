@@ -184,7 +184,12 @@ private:
 };
 
 TEST_F(MeshEditorWindow, OpeningAndClosingUntouchedAsksAndChangesNothing) {
+    gGxGuiShell->SetMenuItemCommandEnabled(true);
     edit(cell(u"disc"), {[&](TMeshEditor& e) {
+        EXPECT_FALSE(gGxGuiShell->SetMenuItemCommandEnabled(false)) << "the menu items run no commands while open";
+        EXPECT_EQ(e.Bounds(), TRect(0, 0, 995, 682)) << "where the settings keep it";
+        EXPECT_EQ(e.ExpandAutoMesh->Text(), u"Automatic") << "the UI texts its resource names";
+        EXPECT_EQ(e.TextMeshType->Text(), u"Mesh Type :");
         EXPECT_TRUE(gGxGuiShell->IsCommandChecked(u"MeshEditorAuto")) << "a cell without a mesh opens in Auto";
         EXPECT_GE(e.core.previewBuilder->outerPoints.size(), 3u) << "the preview at level 5";
         EXPECT_FALSE(e.core.previewBuilder->triangles.empty());
@@ -198,6 +203,7 @@ TEST_F(MeshEditorWindow, OpeningAndClosingUntouchedAsksAndChangesNothing) {
     EXPECT_TRUE(asked().empty());
     EXPECT_FALSE(gUndoBuffer->isUndoable());
     EXPECT_FALSE(cell(u"disc")->ismesh);
+    EXPECT_TRUE(gGxGuiShell->SetMenuItemCommandEnabled(true)) << "they run commands again once it closed";
 }
 
 TEST_F(MeshEditorWindow, AGridCommitsWithTheBindingsAndKeysThatDependOnTheCellInOneUndoStep) {

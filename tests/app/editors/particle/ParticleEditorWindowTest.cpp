@@ -585,7 +585,6 @@ TEST_F(ParticleEditorWindow, ASliderDragCutOffEndsItsUndoRecord) {
             MoUiTest::TakePointer(taker);
             EXPECT_TRUE(editor->isUndoEnabled);
             EXPECT_EQ(editor->undoCount(), records + 1);
-            MoUiTest::ForgetHeldButtons();
         }
     close();
 }
@@ -634,7 +633,6 @@ TEST_F(ParticleEditorWindow, OnlyADragOfAThumbIsAnUndoStep) {
         ASSERT_EQ(count(), before + 7);
         EXPECT_EQ(editor->undoCursor, records + 1) << "the edit made while the press is held is its own step";
         MoUiTest::MouseUp(slider, at, c.button);
-        MoUiTest::ForgetHeldButtons();
         EXPECT_EQ(editor->undoCursor, records + 1) << "the release records nothing";
         editor->Undo();
         EXPECT_EQ(count(), before) << "one Undo takes the edit back";

@@ -659,7 +659,7 @@ TEST_F(LayoutPanelTest, ADragOnTheGLViewThatAModalRunCutsOffIsCommittedBeforeThe
     drawer->OnResize = resize;
 }
 
-TEST_F(LayoutPanelTest, TheSameCursorTwiceChangesItOnce) {
+TEST_F(LayoutPanelTest, TheSameCursorTwiceChangesItOnceAndANewPanelTakesItsOwn) {
     setCanvasCursor(crHandPoint, nullptr);
     EXPECT_EQ(panel->OpenGLDrawer->Cursor(), crHandPoint);
     panel->OpenGLDrawer->SetCursor(crDefault);
@@ -667,6 +667,14 @@ TEST_F(LayoutPanelTest, TheSameCursorTwiceChangesItOnce) {
     EXPECT_EQ(panel->OpenGLDrawer->Cursor(), crDefault) << "nothing applied the second time";
     setCanvasCursor(crArrow, nullptr);
     EXPECT_EQ(panel->OpenGLDrawer->Cursor(), crArrow);
+
+    // What a panel applied is its own: the next panel's canvas takes the
+    // cursor it starts with, also the one the last panel had.
+    setCanvasCursor(crSizeAll, nullptr);
+    panel->Free();
+    panel = nullptr;
+    makePanel();
+    EXPECT_EQ(panel->OpenGLDrawer->Cursor(), crSizeAll);
 }
 
 TEST_F(LayoutPanelTest, ACellDroppedFromTheCellListMakesOnePartWhereItFell) {

@@ -278,7 +278,6 @@ TEST_F(CellList, APressCutOffEndsThereWithNoDragLeftArmed) {
         ASSERT_TRUE(gIsMouseDragging);
         MoUiTest::TakePointer(taker);
         EXPECT_FALSE(gIsMouseDragging);
-        MoUiTest::ForgetHeldButtons();
         MoUiTest::MouseMove(list->ListBox, TPointF(p.X + 20, p.Y + 20));
         EXPECT_FALSE(MoDragActive());
         MoUiTest::ProcessEvents(450);

@@ -7,6 +7,7 @@
 #include "app/dialogs/TInputBoxDlg.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
+#include "app/foundation/MoShellFlags.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
@@ -674,7 +675,11 @@ TEST_F(UVFrame, AMoveDragEndedWithoutItsReleaseLeavesNoGroupOpen) {
         MoUiTest::MouseMove(view->ScrollBox, TPointF(o.X + 52, o.Y + 28));
         MoUiTest::MouseMove(view->ScrollBox, TPointF(o.X + 60, o.Y + 32));
         ASSERT_TRUE(MoUndoBuffer::isGrouping());
+        ASSERT_TRUE(gIsMouseDragging);
         c.end();
+        // The release the view still hears ends the flag too: the
+        // automatic backup waits no more.
+        if (view) EXPECT_FALSE(gIsMouseDragging);
         EXPECT_FALSE(MoUndoBuffer::isGrouping());
         EXPECT_TRUE(MoEditOperations::isUndoRecording());
         EXPECT_TRUE(MoUndoBuffer::isViewUpdateEnabled());

@@ -5,6 +5,7 @@
 
 #include "platform/os/MoDisplayServices.h"
 
+#include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoPartCommandRules.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
@@ -251,6 +252,15 @@ TEST(TimelineFields, ValuesAreClampedAndCommitsDroppedForAnotherAnimation) {
     EXPECT_EQ(panel.FrameTimeEdit->Text(), u"29");
     calls.run();
     EXPECT_EQ(panel.currentFrame(), 29);
+
+    // A commit still queued when the panel goes is dropped with it.
+    panel.FrameTimeEdit->SetText(u"5");
+    panel.FrameTimeEditExit(panel.FrameTimeEdit);
+    ASSERT_EQ(calls.queue.size(), 1u);
+    delete f.panel;
+    f.panel = nullptr;
+    calls.run();
+    EXPECT_EQ(gController.getTime_(), 29);
 }
 
 TEST(TimelineZoom, StepsBetweenEightAndThirtyTwo) {
