@@ -1,7 +1,6 @@
 #include "app/editing/MoPartAnimeClipboardData.h"
 
 #include "app/editing/MoBinaryIO.h"
-#include "app/editing/MoController.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeTraits.h"
@@ -10,6 +9,7 @@
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
+#include "app/serialization/MoEditorState.h"
 
 #include <cstring>
 #include <map>
@@ -334,7 +334,7 @@ std::int32_t MoPartAnimeClipboardData::DecodeData(const std::uint8_t* source, st
     }
     std::unique_ptr<MoPartAnime> newAnime;
     if (hasAnime) {
-        newAnime = std::make_unique<MoPartAnime>(gController.getAnimation_(), newPart.get());
+        newAnime = std::make_unique<MoPartAnime>(MoEditorState().currentAnimation(), newPart.get());
         if (!decodeTracks(r, *newAnime)) return -1;
     }
     delete partAnime;
