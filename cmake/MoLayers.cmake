@@ -38,6 +38,9 @@ set(MO_FLOORS
   "app/model"
   "app/effects"
   "app/project"
+  # The model's data on the editor clipboard, in the byte form other running
+  # editors read; pasted cell references are looked up in the current project.
+  "app/clipboard"
   "app/settings"
   "app/gl"
   # Playing animations; the effect runtimes that effect parts play with
@@ -50,8 +53,12 @@ set(MO_FLOORS
   # The controller, the edit operations and their undo records, the host
   # interfaces the windows meet through, the window ids and descriptions.
   "app/editing"
+  # The automatic backup of the current project, which the dispatcher waits
+  # for, and the progress display it shows.
+  "app/backup"
   # Edits for older editor versions: the converter of deprecated features,
-  # the export for older versions and the project tools that run them.
+  # the export for older versions and the project tools that run them; the
+  # opening of a project with the repairs of what older versions wrote.
   "app/compat"
   # Named commands: the table and its families, the dispatcher, the runs of
   # the tool commands.

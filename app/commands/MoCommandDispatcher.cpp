@@ -1,7 +1,7 @@
 #include "app/commands/MoCommandDispatcher.h"
 
 #include "app/commands/MoCommandContext.h"
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoWindowDescriptions.h"

@@ -12,7 +12,7 @@
 #include "app/foundation/MoClipboard.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoGroupSection.h"

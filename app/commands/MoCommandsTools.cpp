@@ -7,7 +7,7 @@
 #include "app/commands/MoCommandContext.h"
 #include "app/commands/MoProjectRuns.h"
 #include "app/compat/MoProjectTools.h"
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoToolDialogHost.h"

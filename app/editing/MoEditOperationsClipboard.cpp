@@ -19,7 +19,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 #include "app/editing/MoPartEditUndo.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoTreeNode.h"

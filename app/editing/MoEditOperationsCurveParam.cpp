@@ -1,7 +1,7 @@
 // Curve handle shapes copied from keys and pasted onto others, optionally
 // mirrored about the target segment.
 
-#include "app/editing/MoCurveParamList.h"
+#include "app/clipboard/MoCurveParamList.h"
 
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoKeyEditSupport.h"

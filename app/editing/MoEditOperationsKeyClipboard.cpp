@@ -13,7 +13,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoDeformAttr.h"
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoModel.h"

@@ -10,7 +10,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/settings/MoOptions.h"
 

@@ -10,7 +10,7 @@
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoDeformAttr.h"
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoModel.h"

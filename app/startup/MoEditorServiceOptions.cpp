@@ -1,6 +1,6 @@
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoControllerViewSink.h"
-#include "app/editing/MoProjectOpen.h"
+#include "app/compat/MoProjectOpen.h"
 #include "app/startup/MoServices.h"
 
 // Its own file: only executables that edit link the controller through it.

@@ -3,7 +3,7 @@
 
 #include "tests/app/commands/MoCommandTestScene.h"
 
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoSourceListHost.h"

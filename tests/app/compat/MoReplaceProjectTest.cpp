@@ -3,7 +3,7 @@
 // unsaved changes first, then the opening.
 #include "tests/app/editing/MoEditingTestUtil.h"
 
-#include "app/editing/MoProjectOpen.h"
+#include "app/compat/MoProjectOpen.h"
 #include "app/editing/MoProjectOpener.h"
 #include "app/model/MoBgImage.h"
 

@@ -1,5 +1,5 @@
 #include "app/editing/MoController.h"
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 #include "app/editing/MoPartEditUndo.h"
 #include "app/model/MoModel.h"
 #include "app/project/MoProject.h"

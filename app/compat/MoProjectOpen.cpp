@@ -1,9 +1,9 @@
-#include "app/editing/MoProjectOpen.h"
+#include "app/compat/MoProjectOpen.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoVersionCompatibility.h"
+#include "app/compat/MoVersionCompatibility.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoGLContextLock.h"

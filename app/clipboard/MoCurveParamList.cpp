@@ -1,6 +1,6 @@
-#include "app/editing/MoCurveParamList.h"
+#include "app/clipboard/MoCurveParamList.h"
 
-#include "app/editing/MoBinaryIO.h"
+#include "app/clipboard/MoBinaryIO.h"
 
 #include <cstring>
 #include <utility>

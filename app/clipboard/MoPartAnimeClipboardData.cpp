@@ -1,10 +1,10 @@
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 
-#include "app/editing/MoBinaryIO.h"
+#include "app/clipboard/MoBinaryIO.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeTraits.h"
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"

@@ -1,4 +1,4 @@
-#include "app/editing/MoBinaryIO.h"
+#include "app/clipboard/MoBinaryIO.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"

@@ -1,4 +1,4 @@
-#include "app/editing/MoBinaryIO.h"
+#include "app/clipboard/MoBinaryIO.h"
 
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
