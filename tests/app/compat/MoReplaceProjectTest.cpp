@@ -5,9 +5,7 @@
 
 #include "app/compat/MoProjectOpen.h"
 #include "app/editing/MoProjectOpener.h"
-#include "app/model/MoBgImage.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -15,36 +13,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MoReplaceProjectTest : public MoEditingTest {
+class MoReplaceProjectTest : public MoHeroProjectTest {
 protected:
     void SetUp() override {
-        MoEditingTest::SetUp();
-        // Bitmaps only: no GL texture queue runs here.
-        previousLoadOption_ = MoBgImage::m_iLoadOption;
-        MoBgImage::m_iLoadOption = 1;
+        MoHeroProjectTest::SetUp();
         previousOpener_ = MoSetProjectOpener(&MoReplaceProject);
-        openHeroProject();
-        fs::create_directories(folder.file("in"));
     }
     void TearDown() override {
         MoSetProjectOpener(previousOpener_);
-        MoBgImage::m_iLoadOption = previousLoadOption_;
-        MoEditingTest::TearDown();
+        MoHeroProjectTest::TearDown();
     }
-    // A copy of the fixture image outside the project.
-    UnicodeString image(const std::string& name) {
-        fs::copy_file(folder.file("hero/images/sheet.png"), folder.file("in/" + name));
-        return folder.path("in/" + name);
-    }
-    int count(const UnicodeString& id) const {
-        const auto ids = messageIds();
-        return static_cast<int>(std::count(ids.begin(), ids.end(), id));
-    }
-    std::string file(const std::string& relative) const { return folder.file("hero/" + relative); }
 
 private:
     MoProjectOpener previousOpener_ = nullptr;
-    int previousLoadOption_ = 0;
 };
 
 // A project file dropped first takes the current project's place once its

@@ -19,34 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MoImportTest : public MoEditingTest {
-protected:
-    void SetUp() override {
-        MoEditingTest::SetUp();
-        // Bitmaps only: no GL texture queue runs here.
-        previousLoadOption_ = MoBgImage::m_iLoadOption;
-        MoBgImage::m_iLoadOption = 1;
-        openHeroProject();
-        fs::create_directories(folder.file("in"));
-    }
-    void TearDown() override {
-        MoBgImage::m_iLoadOption = previousLoadOption_;
-        MoEditingTest::TearDown();
-    }
-    // A copy of the fixture image outside the project.
-    UnicodeString image(const std::string& name) {
-        fs::copy_file(folder.file("hero/images/sheet.png"), folder.file("in/" + name));
-        return folder.path("in/" + name);
-    }
-    int count(const UnicodeString& id) const {
-        const auto ids = messageIds();
-        return static_cast<int>(std::count(ids.begin(), ids.end(), id));
-    }
-    std::string file(const std::string& relative) const { return folder.file("hero/" + relative); }
-
-private:
-    int previousLoadOption_ = 0;
-};
+using MoImportTest = MoHeroProjectTest;
 
 TEST_F(MoImportTest, SeveralImagesAskOnceAndGoToTheBaseFoldersWithoutDialogs) {
     gUndoBuffer->push(project().findAnimePack(u"hero.moae"), u"earlier");
