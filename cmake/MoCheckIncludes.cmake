@@ -1,6 +1,9 @@
 # Fails when an #include points up: a file includes a header of a library on
-# its own floor or a higher one (cmake/MoLayers.cmake). Files below tests/
-# stand on the floor of the folder they test. Run as
+# its own floor or a higher one (cmake/MoLayers.cmake), or, inside a folder
+# with floors of its own (MO_INNER_FLOOR_FOLDERS), a file of the folder on a
+# higher floor than its own; a file of such a folder that stands on none of
+# them fails too. Files below tests/ stand on the floor of the folder they
+# test, and on no floor inside it. Run as
 #   cmake -DSOURCE_DIR=<root> -P cmake/MoCheckIncludes.cmake
 cmake_minimum_required(VERSION 3.25)
 set(PROJECT_SOURCE_DIR "${SOURCE_DIR}")
@@ -27,6 +30,14 @@ foreach(file IN LISTS files)
   if(floor EQUAL -1)
     continue()
   endif()
+  set(inner -1)
+  if(unit IN_LIST MO_INNER_FLOOR_FOLDERS AND NOT file MATCHES "^tests/")
+    mo_inner_floor_of("${unit}" "${rel}" inner)
+    if(inner EQUAL -1)
+      math(EXPR offences "${offences} + 1")
+      message(STATUS "${file}: stands on no floor inside ${unit}")
+    endif()
+  endif()
   file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
@@ -38,6 +49,14 @@ foreach(file IN LISTS files)
       set(target "${CMAKE_MATCH_1}")
     endif()
     mo_floor_of("${target}" header_floor header_unit)
+    if(header_unit STREQUAL unit AND inner GREATER -1)
+      mo_inner_floor_of("${unit}" "${target}" header_inner)
+      if(header_inner GREATER inner)
+        math(EXPR offences "${offences} + 1")
+        message(STATUS "${file}: includes ${header} (floor ${header_inner} inside ${unit}) from floor ${inner} inside it")
+      endif()
+      continue()
+    endif()
     if(header_floor EQUAL -1 OR header_unit STREQUAL unit OR header_floor LESS floor)
       continue()
     endif()

@@ -38,6 +38,9 @@ set(MO_FLOORS
   "app/model"
   "app/effects"
   "app/project"
+  # The model's data on the editor clipboard, in the byte form other running
+  # editors read; pasted cell references are looked up in the current project.
+  "app/clipboard"
   "app/settings"
   "app/gl"
   # Playing animations; the effect runtimes that effect parts play with
@@ -50,8 +53,12 @@ set(MO_FLOORS
   # The controller, the edit operations and their undo records, the host
   # interfaces the windows meet through, the window ids and descriptions.
   "app/editing"
+  # The automatic backup of the current project, which the dispatcher waits
+  # for, and the progress display it shows.
+  "app/backup"
   # Edits for older editor versions: the converter of deprecated features,
-  # the export for older versions and the project tools that run them.
+  # the export for older versions and the project tools that run them; the
+  # opening of a project with the repairs of what older versions wrote.
   "app/compat"
   # Named commands: the table and its families, the dispatcher, the runs of
   # the tool commands.
@@ -79,6 +86,31 @@ set(MO_FLOORS
 # Folders still being brought onto their floors: their offences are
 # reported as warnings, not errors, until they leave this list.
 set(MO_FLOORS_PENDING)
+
+# Floors inside a library. For each folder of MO_INNER_FLOOR_FOLDERS,
+# MO_INNER_FLOORS_<folder> lists its floors, lowest first, each one string of
+# file patterns relative to the folder ("*" any run of characters but "/"). A
+# file stands on the lowest floor with a pattern that matches it and includes
+# files of the folder on its own floor or lower ones only (the test
+# mo_layers_includes); a file no pattern matches is an error.
+set(MO_INNER_FLOOR_FOLDERS app/editing)
+set(MO_INNER_FLOORS_app/editing
+  # The windows' interfaces: the hosts and their registry, the window ids
+  # and descriptions, the tool windows' listener lists.
+  "hosts/* MoWindowId.h MoWindowDescriptions.* MoControllerHosts.* MoToolWindowListeners.*"
+  # What the controller calls and stands on: the edit operations' door and
+  # its setup-mode switch, the undo records, the navigation, the player
+  # hosts, the view updater's refreshes, and the small pieces the edits share.
+  "MoEditOperations.h MoEditOperations.cpp MoEditOperationsSetupMode.cpp MoKeyValueOperation.* Mo*Undo.*
+   MoAnimeNavigation.* MoAnimePlayerHost.* MoControllerPlayerHost.* MoViewUpdater.h MoViewUpdater.cpp
+   MoFileUsageQueries.* MoQueryGoNotUndoable.* MoRenamedDocumentReferences.* MoProjectFileSupport.h
+   MoPartPredicate.h MoVolatileAttrKeyList.h MoUnitValues.* MoProjectOpener.*"
+  # The controller.
+  "MoController.h MoController.cpp"
+  # Whatever goes through it: its own topics and its view sink, the edit
+  # operations' other topics, the key edits and their requests, the view
+  # updates through the controller and the part rules.
+  "*")
 
 # Installers (cmake/MoCheckInstallers.cmake) that only tests call: test
 # seams. The default lives on the installer's own floor, is what the program
@@ -147,6 +179,31 @@ function(mo_floor_of path out_floor out_unit)
   endforeach()
   set(${out_floor} ${best_floor} PARENT_SCOPE)
   set(${out_unit} "${best_unit}" PARENT_SCOPE)
+endfunction()
+
+# mo_inner_floor_of(FOLDER PATH FLOOR): the floor inside FOLDER of the file
+# at PATH (relative to the source root, inside FOLDER); -1 when no pattern
+# of MO_INNER_FLOORS_<FOLDER> matches it.
+function(mo_inner_floor_of folder path out_floor)
+  string(LENGTH "${folder}/" length)
+  string(SUBSTRING "${path}" ${length} -1 name)
+  set(index 0)
+  foreach(floor IN LISTS MO_INNER_FLOORS_${folder})
+    string(REGEX REPLACE "[ \t\r\n]+" ";" patterns "${floor}")
+    foreach(pattern IN LISTS patterns)
+      if(pattern STREQUAL "")
+        continue()
+      endif()
+      string(REPLACE "." "\\." regex "${pattern}")
+      string(REPLACE "*" "[^/]*" regex "${regex}")
+      if(name MATCHES "^${regex}$")
+        set(${out_floor} ${index} PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out_floor} -1 PARENT_SCOPE)
 endfunction()
 
 # The floor and library folder of a target of this project, by the folder

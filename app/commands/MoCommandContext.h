@@ -67,14 +67,48 @@ struct MoCommandContext {
 
 using MoCommandHandler = void (*)(MoCommandContext& context);
 
+// When the editing context enables a command: the controller refreshes these
+// states each time it makes an animation current or switches setup mode
+// (MoViewUpdater::UpdateSetupMode, applied by the dispatcher). A command of
+// rule none is left to its other writers.
+enum class MoContextRule : std::uint8_t {
+    none,
+    playable,           // in animation mode with a project open
+    navigable,          // playable, on an animation that is no sequence's play animation
+    labelBefore,        // navigable, with a label before the current frame
+    labelAfter,         // navigable, with a label after the current frame
+    animationMode,      // in animation mode
+    animationEditable,  // in animation mode, on no sequence's play animation
+    editable,           // on no sequence's play animation
+    offOnSequence,      // switched off on a sequence's play animation, else left to its other writers
+};
+
+// A command name, with a rule of its own where the names of one test differ
+// (none: the test's rule).
+struct MoCommandName {
+    MoCommandName(const char16_t* text_, MoContextRule rule_ = MoContextRule::none) : text(text_), rule(rule_) {}
+    operator const char16_t*() const { return text; }
+
+    const char16_t* text;
+    MoContextRule rule;
+};
+
 // One test of the table: equality with one name or membership in a list.
 struct MoCommandTest {
     int number;   // from 1 on, the order of the table
-    std::vector<const char16_t*> names;
+    std::vector<MoCommandName> names;
     MoCommandHandler handler;
     // The host operations without which the command does nothing; while one
     // is missing in the running program the command stays disabled.
     std::vector<MoHostOperationRef> needs = {};
+    // How the editing context enables the commands of the names that have
+    // no rule of their own.
+    MoContextRule rule = MoContextRule::none;
+
+    // The rule of one of its names.
+    MoContextRule ruleOf(const MoCommandName& name) const {
+        return name.rule != MoContextRule::none ? name.rule : rule;
+    }
 };
 using MoCommandTable = std::vector<MoCommandTest>;
 
@@ -84,7 +118,7 @@ const MoCommandTable& MoCommandTests();
 const MoCommandTest* MoFindCommandTest(const UnicodeString& name);
 // Names that menus or key bindings may issue and that no test handles on
 // purpose: the generic commands that stage C renames or refuses.
-const std::vector<const char16_t*>& MoCommandsLeftUnhandled();
+const std::vector<MoCommandName>& MoCommandsLeftUnhandled();
 
 // The families, each appending its tests.
 void MoAddProjectCommands(MoCommandTable& table);      // 1 to 23

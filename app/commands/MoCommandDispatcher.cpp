@@ -1,7 +1,8 @@
 #include "app/commands/MoCommandDispatcher.h"
 
 #include "app/commands/MoCommandContext.h"
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
+#include "app/editing/MoAnimeNavigation.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoWindowDescriptions.h"
@@ -16,7 +17,9 @@
 #include "app/foundation/MoModule.h"
 #include "app/foundation/MoShellHost.h"
 #include "app/foundation/MoTick.h"
+#include "app/model/MoAnime.h"
 #include "app/project/MoProject.h"
+#include "app/serialization/MoEditorState.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/Forms.h"
 
@@ -269,6 +272,47 @@ void MoCommandDispatcher::dispatchCommand(const UnicodeString& command) {
 UnicodeString MoCommandDispatcher::MissingOperation(const UnicodeString& command) {
     const MoCommandTest* test = MoFindCommandTest(command);
     return test ? missingOperation(*test) : UnicodeString();
+}
+
+MoCommandDispatcher::MoCommandDispatcher() : previous_(MoSetContextCommandStates(this)) {}
+
+MoCommandDispatcher::~MoCommandDispatcher() {
+    if (MoGetContextCommandStates() == this) MoSetContextCommandStates(previous_);
+}
+
+void MoCommandDispatcher::UpdateContextCommandStates() {
+    MoShellHost* shell = MoGetShellHost();
+    if (!shell) return;
+    const MoEditorStateSource& editor = MoEditorState();
+    const bool animationMode = !editor.isModeSetup();
+    const MoProject* project = MoProject::of(editor.currentProject());
+    const MoAnime* anime = project ? project->currentAnime_ : nullptr;
+    const bool editable = !(project && anime && anime->isSequenceAnime);
+    const bool playable = animationMode && project;
+    // The labels are looked for only where the navigation may run.
+    const bool labelBefore = playable && MoAnimeNavigation::AnimationHasPrevLabel();
+    const bool labelAfter = playable && MoAnimeNavigation::AnimationHasNextLabel();
+    const auto apply = [&](const MoCommandName& name, MoContextRule rule) {
+        bool enabled = true;
+        switch (rule) {
+        case MoContextRule::none: return;
+        case MoContextRule::playable: enabled = playable; break;
+        case MoContextRule::navigable: enabled = playable && editable; break;
+        case MoContextRule::labelBefore: enabled = labelBefore && editable; break;
+        case MoContextRule::labelAfter: enabled = labelAfter && editable; break;
+        case MoContextRule::animationMode: enabled = animationMode; break;
+        case MoContextRule::animationEditable: enabled = animationMode && editable; break;
+        case MoContextRule::editable: enabled = editable; break;
+        case MoContextRule::offOnSequence:
+            if (editable) return;
+            enabled = false;
+            break;
+        }
+        shell->SetCommandEnabled(name.text, enabled, false);
+    };
+    for (const MoCommandTest& test : MoCommandTests())
+        for (const MoCommandName& name : test.names) apply(name, test.ruleOf(name));
+    for (const MoCommandName& name : MoCommandsLeftUnhandled()) apply(name, name.rule);
 }
 
 void MoCommandDispatcher::DisableCommandsMissingOperations() {

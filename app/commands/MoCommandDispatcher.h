@@ -4,12 +4,21 @@
 // ("RenameCell@1"). One dispatch takes the GL lock, counts the command,
 // renames window-generic commands (Undo, Cut, Copy, Paste, Delete, the zoom
 // and curve-parameter commands) by the window that has the focus, runs the
-// handler of the name and logs a name that has none.
+// handler of the name and logs a name that has none. While it lives it keeps
+// the enabled states of the commands that follow the editing context, by the
+// rules of their rows (MoContextRule).
 
+#include "app/editing/MoViewUpdater.h"
 #include "platform/rtl/UnicodeString.h"
 
-class MoCommandDispatcher {
+class MoCommandDispatcher final : private MoContextCommandStates {
 public:
+    // Installs itself as the view updater's context command states.
+    MoCommandDispatcher();
+    ~MoCommandDispatcher() override;
+    MoCommandDispatcher(const MoCommandDispatcher&) = delete;
+    MoCommandDispatcher& operator=(const MoCommandDispatcher&) = delete;
+
     // An empty hook the shell calls before every dispatch.
     void OnDoCommand(const UnicodeString& command);
     void dispatchCommand(const UnicodeString& command);
@@ -24,4 +33,12 @@ public:
     // Disables every command whose operation is missing, so that none looks
     // alive and does nothing; the command-state refresh ends with it.
     static void DisableCommandsMissingOperations();
+
+private:
+    // Each command of a rule other than none, enabled as the editing state
+    // (setup mode, the current project and animation, the labels around the
+    // player's frame) and its rule say.
+    void UpdateContextCommandStates() override;
+
+    MoContextCommandStates* previous_ = nullptr;
 };

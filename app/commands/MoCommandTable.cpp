@@ -52,13 +52,13 @@ const MoCommandTest* MoFindCommandTest(const UnicodeString& name) {
     return it == index.end() ? nullptr : it->second;
 }
 
-const std::vector<const char16_t*>& MoCommandsLeftUnhandled() {
+const std::vector<MoCommandName>& MoCommandsLeftUnhandled() {
     // The edit-menu four go to the focused control; the others are submenu
     // holders and menu texts of windows and developer tools no command runs.
-    static const std::vector<const char16_t*> names = {
+    static const std::vector<MoCommandName> names = {
         u"Cut", u"Copy", u"Paste", u"Delete",
         u"RecentFiles", u"NewFile", u"NewFileBetaPro", u"OpenSequenceFile", u"ShowWeightEditor",
-        u"SelectPartColorLabelCustom", u"MeshEditorInsert", u"MeshEditorPushback",
+        {u"SelectPartColorLabelCustom", MoContextRule::editable}, u"MeshEditorInsert", u"MeshEditorPushback",
         u"LoSetManualWeightCircleSize", u"DebugReloadTestSettingFile", u"DebugSetDirtyAllFiles",
         u"DebugOutputSendLogJson"};
     return names;

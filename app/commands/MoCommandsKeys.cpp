@@ -12,7 +12,7 @@
 #include "app/foundation/MoClipboard.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/undo/MoUndoGroupSection.h"
@@ -166,13 +166,13 @@ void chartCopyCurveParam(MoCommandContext& context) {
 
 void MoAddKeyCommands(MoCommandTable& table) {
     table.insert(table.end(), {
-        {130, {u"AddKeyframe"}, addKeyframe},
-        {131, {u"DeleteKeyframe"}, deleteKeyframe},
-        {132, {u"CutAttribute"}, MoCommandDoesNothing},
-        {133, {u"CopyKeyframe", u"CutKeyframe", u"CopyAttribute"}, copyKeyframe},
-        {134, {u"PasteKeyframe", u"PasteKeyframeInsert"}, pasteKeyframe},
-        {135, {u"CopyCurveParam"}, copyCurveParam},
-        {136, {u"PasteCurveParam", u"PasteCurveFlipParam"}, pasteCurveParam},
+        {130, {u"AddKeyframe"}, addKeyframe, {}, MoContextRule::editable},
+        {131, {u"DeleteKeyframe"}, deleteKeyframe, {}, MoContextRule::editable},
+        {132, {u"CutAttribute"}, MoCommandDoesNothing, {}, MoContextRule::editable},
+        {133, {u"CopyKeyframe", u"CutKeyframe", u"CopyAttribute"}, copyKeyframe, {}, MoContextRule::editable},
+        {134, {u"PasteKeyframe", u"PasteKeyframeInsert"}, pasteKeyframe, {}, MoContextRule::editable},
+        {135, {u"CopyCurveParam"}, copyCurveParam, {}, MoContextRule::editable},
+        {136, {u"PasteCurveParam", u"PasteCurveFlipParam"}, pasteCurveParam, {}, MoContextRule::editable},
         {137, {u"FcChAtCopyCurveParam"}, chartCopyCurveParam},
     });
 }

@@ -208,7 +208,10 @@ void MoAddSourceCommands(MoCommandTable& table) {
     using V = MoSourceObjectHost;
     using L = MoCellListHost;
     table.insert(table.end(), {
-        {197, {u"RenameFile", u"RenameAnimation", u"RenameObject", u"RenamePart", u"RenameCell"}, rename},
+        {197,
+         {u"RenameFile", {u"RenameAnimation", MoContextRule::animationEditable}, u"RenameObject",
+          {u"RenamePart", MoContextRule::editable}, u"RenameCell"},
+         rename},
         {199, {u"ShowInExplorer"}, showInExplorer},
         {200, {u"CmToggleShowGrid"}, cellMapViewOperation<&V::showGrid>},
         {201, {u"CmToggleSnapToGrid"}, cellMapViewOperation<&V::toggleSnapToGrid>},

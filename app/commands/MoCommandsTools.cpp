@@ -7,7 +7,7 @@
 #include "app/commands/MoCommandContext.h"
 #include "app/commands/MoProjectRuns.h"
 #include "app/compat/MoProjectTools.h"
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoToolDialogHost.h"
@@ -144,7 +144,8 @@ void MoAddToolCommands(MoCommandTable& table) {
          {MO_HOST_OPERATION(toolDialogs, deprecatedFeaturesConverter), MO_HOST_OPERATION(toolDialogs, selectFolder)}},
         {235, {u"MultiAnimation"}, multiAnimation, {MO_HOST_OPERATION(toolDialogs, multiAnimation)}},
         {236, {u"InstancedAnimation"}, instancedAnimation, {MO_HOST_OPERATION(toolDialogs, instanceList)}},
-        {237, {u"MakeSpriteSheetAM", u"MakeSpriteSheet"}, makeSpriteSheet, {MO_HOST_OPERATION(toolDialogs, spriteSheet)}},
+        {237, {u"MakeSpriteSheetAM", {u"MakeSpriteSheet", MoContextRule::animationMode}}, makeSpriteSheet,
+         {MO_HOST_OPERATION(toolDialogs, spriteSheet)}},
         {247, {u"OpenEffectFile"}, openEffectFile, {MO_HOST_OPERATION(toolDialogs, openEffectFile)}},
         {278, {u"OpenBackupSetting"}, openBackupSetting, {MO_HOST_OPERATION(toolDialogs, backupSettings)}},
         {327, {u"OptimizeProject"}, optimizeProject, {MO_HOST_OPERATION(toolDialogs, projectOptimizer)}},

@@ -166,10 +166,12 @@ void about(MoCommandContext&) {
 
 void MoAddWindowCommands(MoCommandTable& table) {
     table.insert(table.end(), {
-        {59, {u"CeDeleteKey"}, curveEditorDeleteKey, {MO_HOST_OPERATION(curveEditor, attribute)}},
-        {60, {u"CeAddOrMoveKeyHere"}, curveEditorAddOrMoveKeyHere, {MO_HOST_OPERATION(curveEditor, addOrMoveKeyHere)}},
+        {59, {u"CeDeleteKey"}, curveEditorDeleteKey, {MO_HOST_OPERATION(curveEditor, attribute)},
+         MoContextRule::editable},
+        {60, {u"CeAddOrMoveKeyHere"}, curveEditorAddOrMoveKeyHere, {MO_HOST_OPERATION(curveEditor, addOrMoveKeyHere)},
+         MoContextRule::editable},
         {61, {u"CeInputCurveParam"}, curveEditorOperation<&MoCurveEditorHost::inputCurveParam>,
-         {MO_HOST_OPERATION(curveEditor, inputCurveParam)}},
+         {MO_HOST_OPERATION(curveEditor, inputCurveParam)}, MoContextRule::editable},
         {62, {u"CeZoomKeysSelectedOrInPlaybackRange"},
          curveEditorOperation<&MoCurveEditorHost::zoomKeysSelectedOrInPlaybackRange>,
          {MO_HOST_OPERATION(curveEditor, zoomKeysSelectedOrInPlaybackRange)}},
@@ -194,7 +196,7 @@ void MoAddWindowCommands(MoCommandTable& table) {
         {80, {u"ShowLayoutInfo"}, togglePane<MoWindowId::layoutInfo>},
         {81, {u"ShowAttribute"}, togglePane<MoWindowId::attribute>},
         {82, {u"ToggleFullScreen"}, toggleFullScreen},
-        {83, {u"InsertFrame", u"DeleteFrame"}, insertOrDeleteFrames},
+        {83, {u"InsertFrame", u"DeleteFrame"}, insertOrDeleteFrames, {}, MoContextRule::animationEditable},
         {84, {u"About"}, about, {MO_HOST_OPERATION(dialogs, showAbout)}},
     });
 }

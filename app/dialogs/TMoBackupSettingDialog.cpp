@@ -1,6 +1,6 @@
 #include "app/dialogs/TMoBackupSettingDialog.h"
 
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoScopedValue.h"
 #include "app/foundation/MoShellUtil.h"

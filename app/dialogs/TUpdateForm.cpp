@@ -1,6 +1,6 @@
 #include "app/dialogs/TUpdateForm.h"
 
-#include "app/dialogs/MoUpdateNews.h"
+#include "app/update/MoUpdateNews.h"
 #include "app/dialogs/TUpdateSettingForm.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoLog.h"

@@ -205,6 +205,7 @@ public:
 private:
     // The editor state: the rest forward to the controller and its hosts.
     MoDocumentOwner* currentProject() const override;
+    MoAnime* currentAnimation() const override { return getAnimation_(); }
     bool isModeSetup() const override { return IsModeSetup(); }
     bool animationHasPrevLabel() const override;
     bool animationHasNextLabel() const override;

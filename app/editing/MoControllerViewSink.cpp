@@ -239,3 +239,5 @@ void MoControllerViewSink::captureSelection(MoUndoContext& context) const {
 }
 
 bool MoControllerViewSink::hasProject() const { return gController.getProject() != nullptr; }
+
+int MoControllerViewSink::currentTime() const { return gController.getTime_(); }

@@ -17,4 +17,5 @@ public:
     void captureContext(MoUndoContext& context) const override;
     void captureSelection(MoUndoContext& context) const override;
     bool hasProject() const override;
+    int currentTime() const override;
 };

@@ -19,7 +19,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 #include "app/editing/MoPartEditUndo.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoTreeNode.h"
@@ -183,9 +183,15 @@ void MoEditOperations::DuplicateParts(bool withAnimes) {
         return;
     }
 
+    // The copies go after the selected row drawn lowest, children left out.
+    MoFrameControlSelection selection;
+    gController.ExcludeChildSelection(&selection);
+    const bool rows = selection.parts && !selection.parts->empty();
+    MoPart* lowest = gController.GetPartAtLowestLayer(rows ? *selection.parts : parts);
     MoUndoGroupSection group;
     Handler handler;
-    executeCommand(pack, MoPartEditUndoFactory::createDuplicatePartsUndo(anime, parts, withAnimes, &handler));
+    executeCommand(pack, MoPartEditUndoFactory::createDuplicatePartsUndo(anime, parts, selection.activePart, lowest,
+                                                                         withAnimes, &handler));
     gController.performRecalcMeshWeightsInNeededByParts(parts);
     if (!anime->isSetup && MoDefaultKeysForOtherAnimesWhenAddingPart()) {
         for (const Handler::Record& record : handler.records) {

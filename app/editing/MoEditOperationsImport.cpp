@@ -4,8 +4,7 @@
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoProjectFileSupport.h"
-#include "app/editing/MoProjectOpen.h"
-#include "app/editing/MoVersionCompatibility.h"
+#include "app/editing/MoProjectOpener.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoGLContextLock.h"
@@ -67,7 +66,7 @@ void MoEditOperations::importFiles(const std::vector<UnicodeString>& files, bool
     MoFileFormat format;
     // A project file is opened in place of the current project, never imported.
     if (getResourceTypeFromPath(files.front(), &type, &format) && type == MoResourceType::project) {
-        if (confirmSaveModifiedFiles() && format == MoFileFormat::mopj) openProject(files.front());
+        if (format == MoFileFormat::mopj) MoOpenProjectInPlace(files.front());
         return;
     }
     MoProject* project = getProject_();

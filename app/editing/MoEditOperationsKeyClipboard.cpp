@@ -13,7 +13,7 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoDeformAttr.h"
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoModel.h"
@@ -181,7 +181,7 @@ void MoEditOperations::PasteKeyframe(bool insert, MoPart* part, int frame) {
     // The end frame that follows the opened frames belongs to the paste:
     // one step takes both back, to the saved state where it began.
     MoUndoGroupSection onePaste;
-    executeCommand(packOfAnime(anime), new MoPasteKeysUndo(*payload, insert, part, frame, handler));
+    executeCommand(packOfAnime(anime), new MoPasteKeysUndo(*payload, anime, insert, part, frame, handler));
     if (insert && gOptions && gOptions->frameControlViewSettings.totalFrameLinkEndFrame) {
         const int start = anime->settings.startFrame;
         const int end = anime->settings.endFrame;
@@ -223,5 +223,5 @@ void MoEditOperations::DuplicatePreviousKeyframe(int frame, MoAttributeKind kind
         payload.lineKeys.emplace_back(kind, copyAt(key), 0);
     }
     MoPasteKeysUndo::Handler* handler = MoIsSetupAnime(anime) ? MoPasteKeyToSetupHandler() : nullptr;
-    executeCommand(packOfAnime(anime), new MoPasteKeysUndo(payload, false, part, frame, handler));
+    executeCommand(packOfAnime(anime), new MoPasteKeysUndo(payload, anime, false, part, frame, handler));
 }

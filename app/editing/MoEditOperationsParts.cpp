@@ -422,7 +422,8 @@ void MoEditOperations::MoveParts(MoPart* target, Pos position, const std::vector
     MoAnimePack* pack = MoCurrentAnimePack();
     if (!pack || parts.empty()) return;
     MoUndoGroupSection group;
-    executeCommand(pack, MoPartEditUndoFactory::createMovePartsUndo(parts, target, static_cast<int>(position)));
+    executeCommand(pack, MoPartEditUndoFactory::createMovePartsUndo(parts, gController.getAnimation_(), target,
+                                                                    static_cast<int>(position)));
     gController.performRecalcMeshWeightsInNeededByParts(parts);
 }
 

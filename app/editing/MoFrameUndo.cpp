@@ -1,6 +1,5 @@
 #include "app/editing/MoFrameUndo.h"
 
-#include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoPartAnime.h"
@@ -43,7 +42,7 @@ void MoDeleteFramesUndo::onPerform() {
     const int last = animation->settings.frameCount - 1;
     const int requested = getRequestedCurrentTime();
     if (requested != INT_MIN && requested > last) requestChangeCurrentTime(last);
-    else if (gController.getTime_() > last) requestChangeCurrentTime(last);
+    else if (getCurrentTime() > last) requestChangeCurrentTime(last);
 
     if (context.part) {
         selection.Clear(true, true);

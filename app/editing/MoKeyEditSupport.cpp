@@ -7,7 +7,6 @@
 #include "app/model/MoPartAnime.h"
 #include "app/project/MoProject.h"
 #include "app/selection/MoFrameControlSelection.h"
-#include "app/undo/MoUndoCommand.h"
 #include "app/undo/MoUndoRecording.h"
 
 #include <algorithm>
@@ -73,15 +72,6 @@ MoFrameControlSelection* MoShiftedKeySelection(int delta, int lastFrame) {
     MoFrameControlSelection* shifted = live.Duplicate();
     shifted->shiftFrames(delta, lastFrame);
     return shifted;
-}
-
-void MoRequestKeySelection(MoPart* part, const std::set<std::pair<MoPart*, int>>& partKeys,
-                           const std::set<std::pair<MoAttributeKind, int>>& attributeKeys) {
-    MoFrameControlSelection selection;
-    selection.activePart = part;
-    for (const auto& [keyPart, frame] : partKeys) selection.selectPartKey(keyPart, frame);
-    for (const auto& [kind, frame] : attributeKeys) selection.selectAttributeKey(kind, frame);
-    MoUndoCommand::requestChangeFrameControlSelection(selection);
 }
 
 int MoCurrentKeyTime() { return gController.getTime_(); }

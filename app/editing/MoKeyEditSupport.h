@@ -49,10 +49,6 @@ MoKeySelection MoReadKeySelection();
 // keys that leave 0..lastFrame dropped; the caller owns it.
 MoFrameControlSelection* MoShiftedKeySelection(int delta, int lastFrame);
 
-// Asks for the keys to become the timeline's selection after the step.
-void MoRequestKeySelection(MoPart* part, const std::set<std::pair<MoPart*, int>>& partKeys,
-                           const std::set<std::pair<MoAttributeKind, int>>& attributeKeys);
-
 // The controller's current frame (0 without an animation).
 int MoCurrentKeyTime();
 // The frames of the play range, its end limited to the animation's last

@@ -1,6 +1,5 @@
 #include "app/editing/MoPartEditUndo.h"
 
-#include "app/editing/MoController.h"
 #include "app/foundation/MoAssert.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
@@ -10,7 +9,7 @@
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/settings/MoOptions.h"
 
@@ -100,9 +99,8 @@ void MoDeletePartsUndo::onUpdate() { requestUpdateModel(model, 1); }
 
 // ---- move ----
 
-MoMovePartsUndo::MoMovePartsUndo(const std::vector<MoPart*>& list, MoPart* target_, int position_)
-    : decoder(std::make_unique<MoAnimeDecoder>()), target(target_), position(position_) {
-    anime = gController.getAnimation_();
+MoMovePartsUndo::MoMovePartsUndo(const std::vector<MoPart*>& list, MoAnime* anime_, MoPart* target_, int position_)
+    : decoder(std::make_unique<MoAnimeDecoder>()), target(target_), position(position_), anime(anime_) {
     assertExists(anime, u"anime");
     model = modelOf(anime);
     assertExists(model, u"model");
@@ -271,15 +269,10 @@ void MoPastePartsUndo::onUpdate() { requestUpdateModel(destModel, 1); }
 
 // ---- duplicate ----
 
-MoDuplicatePartsUndo::MoDuplicatePartsUndo(MoAnime* anime, const std::vector<MoPart*>& list, bool withAnime,
-                                           MoPartUndoHandler* handler) {
-    MoFrameControlSelection selection;
-    gController.ExcludeChildSelection(&selection);
-    MoPart* primary =
-        MoPartAnimeClipboardData::createFromParts(items, list, selection.activePart, withAnime ? anime : nullptr);
-    const bool rows = selection.parts && !selection.parts->empty();
-    MoPart* lowest = gController.GetPartAtLowestLayer(rows ? *selection.parts : list);
-    pasteUndo = new MoPastePartsUndo(primary, items, anime, lowest, kAfter, withAnime, handler);
+MoDuplicatePartsUndo::MoDuplicatePartsUndo(MoAnime* anime, const std::vector<MoPart*>& list, MoPart* currentPart,
+                                           MoPart* destination, bool withAnime, MoPartUndoHandler* handler) {
+    MoPart* primary = MoPartAnimeClipboardData::createFromParts(items, list, currentPart, withAnime ? anime : nullptr);
+    pasteUndo = new MoPastePartsUndo(primary, items, anime, destination, kAfter, withAnime, handler);
 }
 
 MoDuplicatePartsUndo::~MoDuplicatePartsUndo() {
@@ -321,9 +314,9 @@ MoUndoCommand* MoPartEditUndoFactory::createDeletePartsUndo(const std::vector<Mo
     return new MoDeletePartsUndo(parts, anime);
 }
 
-MoUndoCommand* MoPartEditUndoFactory::createMovePartsUndo(const std::vector<MoPart*>& parts, MoPart* target,
-                                                          int position) {
-    return new MoMovePartsUndo(parts, target, position);
+MoUndoCommand* MoPartEditUndoFactory::createMovePartsUndo(const std::vector<MoPart*>& parts, MoAnime* anime,
+                                                          MoPart* target, int position) {
+    return new MoMovePartsUndo(parts, anime, target, position);
 }
 
 MoUndoCommand* MoPartEditUndoFactory::createPastePartsUndo(MoPart* primaryPart,
@@ -334,8 +327,9 @@ MoUndoCommand* MoPartEditUndoFactory::createPastePartsUndo(MoPart* primaryPart,
 }
 
 MoUndoCommand* MoPartEditUndoFactory::createDuplicatePartsUndo(MoAnime* anime, const std::vector<MoPart*>& parts,
+                                                               MoPart* currentPart, MoPart* destination,
                                                                bool withAnime, MoPartUndoHandler* handler) {
-    return new MoDuplicatePartsUndo(anime, parts, withAnime, handler);
+    return new MoDuplicatePartsUndo(anime, parts, currentPart, destination, withAnime, handler);
 }
 
 MoUndoCommand* MoPartEditUndoFactory::createModifyUndo(MoPart* target, const MoPart* newSettings) {

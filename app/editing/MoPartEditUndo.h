@@ -64,9 +64,9 @@ public:
         std::vector<float> x, y, z;   // one per key of POSX, POSY, POSZ
     };
 
-    // parts: the top-level parts to move, in order. The animation is the
-    // current one.
-    MoMovePartsUndo(const std::vector<MoPart*>& parts, MoPart* target, int position);
+    // parts: the top-level parts to move, in order; the animation whose keys
+    // keep them in place on the canvas (the current one).
+    MoMovePartsUndo(const std::vector<MoPart*>& parts, MoAnime* anime, MoPart* target, int position);
     ~MoMovePartsUndo() override;
     void onPerform() override;
     void onRevert() override;
@@ -118,8 +118,10 @@ public:
 
 class MoDuplicatePartsUndo : public MoUndoCommand {
 public:
-    MoDuplicatePartsUndo(MoAnime* anime, const std::vector<MoPart*>& parts, bool withAnime,
-                         MoPartUndoHandler* handler);
+    // currentPart: the part current when asked, whose copy becomes current;
+    // the copies go after destination (the selected row drawn lowest).
+    MoDuplicatePartsUndo(MoAnime* anime, const std::vector<MoPart*>& parts, MoPart* currentPart, MoPart* destination,
+                         bool withAnime, MoPartUndoHandler* handler);
     ~MoDuplicatePartsUndo() override;
     void onPerform() override;
     void onRevert() override;
@@ -147,11 +149,13 @@ private:
 class MoPartEditUndoFactory {
 public:
     static MoUndoCommand* createDeletePartsUndo(const std::vector<MoPart*>& parts, MoAnime* anime);
-    static MoUndoCommand* createMovePartsUndo(const std::vector<MoPart*>& parts, MoPart* target, int position);
+    static MoUndoCommand* createMovePartsUndo(const std::vector<MoPart*>& parts, MoAnime* anime, MoPart* target,
+                                              int position);
     static MoUndoCommand* createPastePartsUndo(MoPart* primaryPart, const std::vector<MoPartAnimeClipboardData*>& items,
                                                MoAnime* anime, MoPart* destPart, int position, bool withAnime,
                                                MoPartUndoHandler* handler);
-    static MoUndoCommand* createDuplicatePartsUndo(MoAnime* anime, const std::vector<MoPart*>& parts, bool withAnime,
+    static MoUndoCommand* createDuplicatePartsUndo(MoAnime* anime, const std::vector<MoPart*>& parts,
+                                                   MoPart* currentPart, MoPart* destination, bool withAnime,
                                                    MoPartUndoHandler* handler);
     static MoUndoCommand* createModifyUndo(MoPart* target, const MoPart* newSettings);
 };

@@ -3,20 +3,20 @@
 #include "app/model/MoCanSetAttribute.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/editing/MoFrameUndo.h"
-#include "app/editing/MoKeyEditSupport.h"
 #include "app/foundation/MoLog.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimeUndo.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeUndo.h"
 #include "app/model/MoDeformAttr.h"
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoModel.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
 #include "app/model/MoPartAnimeUndo.h"
+#include "app/selection/MoFrameControlSelection.h"
 #include "app/settings/MoOptions.h"
 
 #include <algorithm>
@@ -54,15 +54,25 @@ void deleteRecords(std::vector<MoUndoCommand*>& records) {
     records.clear();
 }
 
+// Asks for the pasted keys to become the timeline's selection after the step.
+void requestKeySelection(MoPart* part, const std::set<std::pair<MoPart*, int>>& partKeys,
+                         const std::set<std::pair<MoAttributeKind, int>>& attributeKeys) {
+    MoFrameControlSelection selection;
+    selection.activePart = part;
+    for (const auto& [keyPart, frame] : partKeys) selection.selectPartKey(keyPart, frame);
+    for (const auto& [kind, frame] : attributeKeys) selection.selectAttributeKey(kind, frame);
+    MoUndoCommand::requestChangeFrameControlSelection(selection);
+}
+
 } // namespace
 
 MoPasteKeysUndo::Handler* MoPasteKeyToSetupHandler() { return &pasteKeyToSetupHandler; }
 
-MoPasteKeysUndo::MoPasteKeysUndo(const MoKeyClipboardData& payload, bool insert, MoPart* part, int frame_,
-                                 Handler* handler_)
+MoPasteKeysUndo::MoPasteKeysUndo(const MoKeyClipboardData& payload, MoAnime* animation_, bool insert, MoPart* part,
+                                 int frame_, Handler* handler_)
     : insertMode(insert),
       frame(frame_),
-      animation(MoCurrentKeyAnime()),
+      animation(animation_),
       selectionPart(part),
       pastesRows(!payload.keyGroups.empty()),
       copyFoldedKeyframes(gOptions ? gOptions->frameControlViewSettings.copyFoldedKeyframes : true),
@@ -168,7 +178,7 @@ void MoPasteKeysUndo::onPerform() {
     if (insertFramesRecord) insertFramesRecord->perform();
     for (auto* list : {&keyChangeRecords, &partAnimeRecords, &keyAddRecords})
         for (MoUndoCommand* record : *list) record->perform();
-    MoRequestKeySelection(selectionPart, selectedPartKeys, selectedAttributeKeys);
+    requestKeySelection(selectionPart, selectedPartKeys, selectedAttributeKeys);
 }
 
 void MoPasteKeysUndo::onRevert() {

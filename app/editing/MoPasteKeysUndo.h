@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class MoAnime;
 class MoInsertFramesUndo;
 class MoKeyClipboardData;
 class MoKeyframe;
@@ -23,7 +24,10 @@ public:
         virtual void onCreateKey(MoKeyframe* key) = 0;
     };
 
-    MoPasteKeysUndo(const MoKeyClipboardData& payload, bool insert, MoPart* part, int frame, Handler* handler);
+    // The keys go into the animation from the frame on: the payload's line
+    // keys into part, its part rows into the rows from part down.
+    MoPasteKeysUndo(const MoKeyClipboardData& payload, MoAnime* animation, bool insert, MoPart* part, int frame,
+                    Handler* handler);
     ~MoPasteKeysUndo() override;
     void onPerform() override;
     void onRevert() override;

@@ -1,6 +1,5 @@
 #include "app/editing/MoViewUpdater.h"
 
-#include "app/editing/MoAnimeNavigation.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoAttributePanelHost.h"
 #include "app/editing/hosts/MoCellListHost.h"
@@ -20,153 +19,8 @@
 
 namespace {
 
-void setEnabled(const char16_t* command, bool enabled) {
-    if (MoGetShellHost()) MoGetShellHost()->SetCommandEnabled(command, enabled, false);
-}
-
-template <std::size_t N>
-void setEnabled(const char16_t* const (&commands)[N], bool enabled) {
-    for (const char16_t* command : commands) setEnabled(command, enabled);
-}
-
-constexpr const char16_t* kPlaybackCommands[] = {
-    u"AnimeGotoTopFrame", u"AnimeStepBack",         u"AnimeTogglePlayState", u"AnimeStop",
-    u"AnimePlay",         u"AnimeStepForward",      u"AnimeGotoBottomFrame", u"AnimeToggleLoop",
-};
-
-constexpr const char16_t* kKeyJumpCommands[] = {u"AnimeMoveToPrevKey", u"AnimeMoveToNextKey"};
-
-// Edits of the animation itself, refused in setup mode and on a sequence's
-// play animation.
-constexpr const char16_t* kAnimationModeCommands[] = {
-    u"DeleteAnimation",
-    u"RenameAnimation",
-    u"OptimizeKey",
-    u"ScaleAnimationLength",
-    u"AnimationToSetupKey",
-    u"SetupAttributeAddKeyframe",
-    u"InsertFrame",
-    u"DeleteFrame",
-    u"ChangeInterpolationTypeNone",
-    u"ChangeInterpolationTypeLinear",
-    u"ChangeInterpolationTypeHermite",
-    u"ChangeInterpolationTypeBezier",
-    u"ChangeInterpolationTypeAcceleration",
-    u"ChangeInterpolationTypeDeceleration",
-};
-
-// Edits that a sequence's play animation refuses whatever the mode.
-constexpr const char16_t* kEditableAnimationCommands[] = {
-    u"ResizeAnimation",
-    u"ChangeCellmapReference",
-    u"ChangeCellmapReferenceSelected",
-    u"PartToggleVisibility",
-    u"PartToggleExcludeVisibility",
-    u"ToggleSelectedPartsVisibility",
-    u"ToggleSelectedPartsVisibilityWithChildren",
-    u"PartToggleAllVisibility",
-    u"LockPart",
-    u"ToggleSelectedPartsLock",
-    u"ToggleSelectedPartsLockWithChildren",
-    u"UnlockAllParts",
-    u"HidePart",
-    u"ShowHiddenParts",
-    u"OptimizeKeyInParts",
-    u"AddAnimation",
-    u"DuplicateAnimation",
-    u"AddConstPart",
-    u"AddBonePointPart",
-    u"CutPart",
-    u"CopyPart",
-    u"PastePart",
-    u"DeletePart",
-    u"DuplicatePart",
-    u"RenamePart",
-    u"SetPartColorLabelNone",
-    u"SetPartColorLabelRed",
-    u"SetPartColorLabelOrange",
-    u"SetPartColorLabelYellow",
-    u"SetPartColorLabelGreen",
-    u"SetPartColorLabelBlue",
-    u"SetPartColorLabelViolet",
-    u"SetPartColorLabelGray",
-    u"SetPartColorLabelCustom",
-    u"SelectPartColorLabelNone",
-    u"SelectPartColorLabelRed",
-    u"SelectPartColorLabelOrange",
-    u"SelectPartColorLabelYellow",
-    u"SelectPartColorLabelGreen",
-    u"SelectPartColorLabelBlue",
-    u"SelectPartColorLabelViolet",
-    u"SelectPartColorLabelGray",
-    u"SelectPartColorLabelCustom",
-    u"SetPartNameColor",
-    u"ClearPartNameColor",
-    u"ExcludeChildSelection",
-    u"IncludeChildSelection",
-    u"FoldAllAttributeLines",
-    u"FoldOrExpand",
-    u"FoldAllPartTypeNull",
-    u"FoldAllPartTypeNormal",
-    u"FoldAllPartTypeInstance",
-    u"FoldAllPartTypeEffect",
-    u"FoldAllPartTypeMask",
-    u"FoldAllPartTypeJoint",
-    u"FoldAllPartTypeBone",
-    u"ExpandAllPartTypeNull",
-    u"ExpandAllPartTypeNormal",
-    u"ExpandAllPartTypeInstance",
-    u"ExpandAllPartTypeEffect",
-    u"ExpandAllPartTypeMask",
-    u"ExpandAllPartTypeJoint",
-    u"ExpandAllPartTypeBone",
-    u"AddLabel",
-    u"RenameLabel",
-    u"DeleteLabel",
-    u"DeleteLabelsInPlaybackRange",
-    u"DeleteAllLabels",
-    u"ClearPlayArea",
-    u"SelectColumn",
-    u"AddKeyframe",
-    u"CutKeyframe",
-    u"CutAttribute",
-    u"CopyKeyframe",
-    u"CopyAttribute",
-    u"PasteKeyframe",
-    u"PasteKeyframeInsert",
-    u"DuplicatePreviousKeyframe",
-    u"FlipKeyframeSelected",
-    u"DeleteKeyframe",
-    u"OptimizeKeyInSelection",
-    u"OpenCellReferenceSelector",
-    u"OpenVertexDeformationEditor",
-    u"OpenColorBlendEditor",
-    u"OpenUserDataEditor",
-    u"OpenSignalEditor",
-    u"OpenInstanceSetting",
-    u"OpenEffectSetting",
-    u"ExcludeBlankSelection",
-    u"CurveInterpolationTypeNone",
-    u"CurveInterpolationTypeLinear",
-    u"CurveInterpolationTypeHermite",
-    u"CurveInterpolationTypeBezier",
-    u"CurveInterpolationTypeAcceleration",
-    u"CurveInterpolationTypeDeceleration",
-    u"CeDeleteKey",
-    u"CeInputCurveParam",
-    u"CopyCurveParam",
-    u"PasteCurveParam",
-    u"PasteCurveFlipParam",
-    u"CeAddOrMoveKeyHere",
-};
-
-// Switched off on a sequence's play animation, left to their owners otherwise.
-constexpr const char16_t* kPartAddCommands[] = {
-    u"AddPart", u"AddEmitterPart", u"AddJointPart", u"AddBonePart", u"AddCameraPart", u"JumpToSourceAnime",
-    u"ReturnTopParentAnime",
-};
-
 MoCaptionTitleSink* gCaptionTitleSink = nullptr;
+MoContextCommandStates* gContextCommandStates = nullptr;
 
 void setCaptionTitle(const UnicodeString& text) {
     if (gCaptionTitleSink) gCaptionTitleSink->SetCaptionTitle(text);
@@ -177,6 +31,12 @@ void setCaptionTitle(const UnicodeString& text) {
 MoCaptionTitleSink* MoSetCaptionTitleSink(MoCaptionTitleSink* sink) { return std::exchange(gCaptionTitleSink, sink); }
 
 MoCaptionTitleSink* MoGetCaptionTitleSink() { return gCaptionTitleSink; }
+
+MoContextCommandStates* MoSetContextCommandStates(MoContextCommandStates* states) {
+    return std::exchange(gContextCommandStates, states);
+}
+
+MoContextCommandStates* MoGetContextCommandStates() { return gContextCommandStates; }
 
 void MoViewUpdater::UpdateSelectionDisplay() {
     if (MoAttributePanelHost* panel = MoGetControllerHosts().attributePanel) panel->updateSelectionDisplay();
@@ -240,25 +100,13 @@ void MoViewUpdater::UpdateCellTagList(const std::vector<MoTag>& tags) {
 // The controller calls it from its setters: it reads the editor state, which
 // the controller is.
 void MoViewUpdater::UpdateSetupMode() {
+    if (gContextCommandStates) gContextCommandStates->UpdateContextCommandStates();
     const MoEditorStateSource& editor = MoEditorState();
     const bool animationMode = !editor.isModeSetup();
     const MoProject* project = MoProject::of(editor.currentProject());
-    const bool projectOpen = project != nullptr;
-    const MoAnime* anime = projectOpen ? project->currentAnime_ : nullptr;
-    const bool sequencePlayback = projectOpen && anime && anime->isSequenceAnime;
+    const MoAnime* anime = project ? project->currentAnime_ : nullptr;
+    const bool sequencePlayback = project && anime && anime->isSequenceAnime;
 
-    const bool playable = animationMode && projectOpen;
-    setEnabled(kPlaybackCommands, playable);
-    setEnabled(kKeyJumpCommands, playable && !sequencePlayback);
-    setEnabled(u"AnimeMoveToPrevLabel",
-               playable && MoAnimeNavigation::AnimationHasPrevLabel() && !sequencePlayback);
-    setEnabled(u"AnimeMoveToNextLabel",
-               playable && MoAnimeNavigation::AnimationHasNextLabel() && !sequencePlayback);
-
-    setEnabled(u"MakeSpriteSheet", animationMode);
-    setEnabled(kAnimationModeCommands, animationMode && !sequencePlayback);
-    setEnabled(kEditableAnimationCommands, !sequencePlayback);
-    if (sequencePlayback) setEnabled(kPartAddCommands, false);
     if (MoGetShellHost()) MoGetShellHost()->SetCommandChecked(u"LoToggleSetupMode", !animationMode);
 
     if (MoTimelineHost* timeline = MoGetControllerHosts().timeline) {

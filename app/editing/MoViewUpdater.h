@@ -1,8 +1,8 @@
 #pragma once
 // The one place that knows which panels and windows show which kind of model
 // object: code that changed the model calls the operation for what changed,
-// and every view concerned is refreshed in a fixed order. It also writes the
-// command states that follow setup mode and sequence playback.
+// and every view concerned is refreshed in a fixed order. It also has the
+// command states that follow setup mode and sequence playback refreshed.
 // The controller's setters call it: what they call reads the editor state and
 // writes the caption through the sink the controller installs. The part,
 // project and canvas-selection updates go through the controller itself
@@ -36,6 +36,20 @@ MoCaptionTitleSink* MoSetCaptionTitleSink(MoCaptionTitleSink* sink);
 // The installed sink, or null.
 MoCaptionTitleSink* MoGetCaptionTitleSink();
 
+// The enabled states of the commands that follow the editing context: each
+// command's condition is in its row of the command table (app/commands),
+// and the command dispatcher installs itself while it lives to apply them
+// when UpdateSetupMode asks. Without one no command state is written.
+class MoContextCommandStates {
+public:
+    virtual ~MoContextCommandStates() = default;
+    virtual void UpdateContextCommandStates() = 0;
+};
+// Installs the states (not owned; null removes them); returns the previous ones.
+MoContextCommandStates* MoSetContextCommandStates(MoContextCommandStates* states);
+// The installed states, or null.
+MoContextCommandStates* MoGetContextCommandStates();
+
 class MoViewUpdater {
 public:
     MoViewUpdater() = delete;
@@ -61,6 +75,8 @@ public:
     // The canvas selects the parts selected in the timeline.
     static void UpdateLayuotSelection();
     // The states of the commands and timeline controls that follow setup
-    // mode, an open project and sequence playback.
+    // mode, an open project and sequence playback: the commands' through the
+    // installed MoContextCommandStates, the setup-mode check mark and the
+    // timeline's controls here.
     static void UpdateSetupMode();
 };

@@ -1,9 +1,9 @@
 #pragma once
 // What the libraries below the GUI shell ask of it: UI texts, command
-// states, the recent documents and the GUI colour table. The shell installs
-// itself when it is made. Without a shell a text is its own id, every
-// command counts as enabled and unchecked, running one does nothing and the
-// colours are the built-in ones. The shell hands commands to the dispatcher
+// states, the recent documents, the GUI colour table and a turn of the event
+// loop. The shell installs itself when it is made. Without a shell a text is
+// its own id, every command counts as enabled and unchecked, running one does
+// nothing, the colours are the built-in ones and no event is handled. The shell hands commands to the dispatcher
 // of the main window; it keeps no handlers of its own.
 
 #include "platform/rtl/UnicodeString.h"
@@ -49,6 +49,10 @@ public:
     // 0 for a command never given one. Pointer-sized: a context menu hands
     // its clicked item through it.
     virtual std::intptr_t GetCommandParam(const UnicodeString& command) { return 0; }
+
+    // Lets the application handle its pending events once, so that the
+    // windows show a change in the middle of the caller's work.
+    virtual void ProcessMessages() {}
 
     // The application actions of the application menu.
     virtual void TerminateApplication() {}

@@ -3,7 +3,7 @@
 
 #include "app/dialogs/TUpdateForm.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoProjectOpen.h"
+#include "app/compat/MoProjectOpen.h"
 #include "app/foundation/MoCommandHelpers.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoMessage.h"
@@ -15,7 +15,7 @@
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
 #include "app/views/layout/TLayoutFloating.h"
-#include "app/editing/MoVersionCompatibility.h"
+#include "app/compat/MoVersionCompatibility.h"
 #include "app/mainwindow/MoUpdateCheckThread.h"
 #include "app/settings/MoOptions.h"
 #include "platform/ui/Timer.h"

@@ -3,7 +3,7 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/dialogs/MoMessageDialog.h"
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoHelp.h"
 #include "app/foundation/MoLog.h"

@@ -3,18 +3,20 @@
 // that act on it without being handed it: the current project (the defaults
 // of new animations and cell maps, the interpolation of new keys, names
 // looked up for pasted data and documents read outside a project), the
-// setup mode that the attribute rules, the player's background and the undo
-// steps of meshes follow, the labels around the current frame that enable
-// the label-navigation commands, and the source list's collapsed nodes that
-// a project keeps when saved. The editor controller installs itself when it
-// is created; without a source there is no current project, the editor is
-// in animation mode, the current animation has no labels and no node is
+// current animation (which part animations pasted from another editor belong
+// to), the setup mode that the attribute rules, the player's background and
+// the undo steps of meshes follow, the labels around the current frame that
+// enable the label-navigation commands, and the source list's collapsed nodes
+// that a project keeps when saved. The editor controller installs itself when
+// it is created; without a source there is no current project nor animation,
+// the editor is in animation mode, there is no label and no node is
 // collapsed.
 
 #include "platform/rtl/UnicodeString.h"
 
 #include <vector>
 
+class MoAnime;
 class MoDocumentOwner;
 
 class MoEditorStateSource {
@@ -22,6 +24,7 @@ public:
     virtual ~MoEditorStateSource() = default;
 
     virtual MoDocumentOwner* currentProject() const { return nullptr; }
+    virtual MoAnime* currentAnimation() const { return nullptr; }
     virtual bool isModeSetup() const { return false; }
     // Whether a mesh change recalculates the weights: setup mode with
     // automatic and manual weighting on.

@@ -51,6 +51,10 @@ void GxGuiShell::RestoreMainWindow(bool restore) {
     if (!form->Visible()) form->Show();
 }
 
+void GxGuiShell::ProcessMessages() {
+    if (Application) Application->ProcessMessages();
+}
+
 void GxGuiShell::TerminateApplication() {
     GxImpl& impl = GxImpl::instance();
     if (!impl.quitting) {

@@ -213,6 +213,7 @@ public:
     void HandleCloseQuery(bool& canClose);
     // Brings a minimised or hidden main window back.
     void RestoreMainWindow(bool restore);
+    void ProcessMessages() override;
     // The application-menu commands.
     void TerminateApplication() override;
     void HideApplication() override;

@@ -1,6 +1,6 @@
 #include "app/shell/MoCrashHandler.h"
 
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoAppVersion.h"
 #include "app/foundation/MoFile.h"

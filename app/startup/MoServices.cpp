@@ -52,9 +52,15 @@ MoServices::MoServices(const MoServiceOptions& options) {
     // app/effectrender
     previousEffectRuntime_ = MoSetEffectRendererMaker(&MoMakeEffectRuntime);
     previousDebugDraw_ = MoSetEffectDebugDraw(&MoGLEffectDebugDraw());
+    // app/editing
+    if (options.projectOpener) {
+        previousProjectOpener_ = MoSetProjectOpener(options.projectOpener);
+        ownsProjectOpener_ = true;
+    }
 }
 
 MoServices::~MoServices() {
+    if (ownsProjectOpener_) MoSetProjectOpener(previousProjectOpener_);
     MoSetEffectDebugDraw(previousDebugDraw_);
     MoSetEffectRendererMaker(previousEffectRuntime_);
     MoSetProjectDefaultsSource(previousProjectDefaults_);

@@ -7,6 +7,7 @@
 // mo_layers_installers keeps every installer here or in the constructor of
 // the window or object it installs.
 
+#include "app/editing/MoProjectOpener.h"
 #include "app/effects/IMoEffectRenderer.h"
 #include "app/foundation/MoFileDialog.h"
 #include "app/foundation/MoWriteLog.h"
@@ -31,10 +32,13 @@ struct MoServiceOptions {
     // without an editor).
     MoTimelineRowSource* timelineRowSource = nullptr;
     MoViewSink* viewSink = nullptr;
+    // How the edit operations open a project file handed to them; null
+    // leaves what is installed.
+    MoProjectOpener projectOpener = nullptr;
 };
 
 // The options of an executable that edits: the controller's row source and
-// view sink.
+// view sink, and the opening of a project in place of the current one.
 MoServiceOptions MoEditorServiceOptions();
 
 // Installs the services for its lifetime, lowest floor first, and removes
@@ -58,6 +62,8 @@ private:
     bool ownsRowSource_ = false;
     MoViewSink* previousViewSink_ = nullptr;
     bool ownsViewSink_ = false;
+    MoProjectOpener previousProjectOpener_ = nullptr;
+    bool ownsProjectOpener_ = false;
     MoPreferenceSource* previousPreferences_ = nullptr;
     MoProjectDefaultsSource* previousProjectDefaults_ = nullptr;
     MoEffectRendererMaker previousEffectRuntime_ = nullptr;

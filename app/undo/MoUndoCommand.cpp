@@ -124,6 +124,11 @@ void MoUndoCommand::requestChangeCurrentTime(int frame) { pendingRequests().time
 
 int MoUndoCommand::getRequestedCurrentTime() { return pendingRequests().time; }
 
+int MoUndoCommand::getCurrentTime() {
+    const MoViewSink* sink = MoGetViewSink();
+    return sink ? sink->currentTime() : 0;
+}
+
 void MoUndoCommand::requestChangeSetupMode(bool setupMode) {
     MoViewUpdateRequests& r = pendingRequests();
     r.changeSetupMode = true;

@@ -181,6 +181,8 @@ public:
     static void requestChangeCurrentTime(int frame);
     // The requested frame, INT_MIN when none.
     static int getRequestedCurrentTime();
+    // The frame the editor shows now (the view sink's; 0 without one).
+    static int getCurrentTime();
     static void requestChangeSetupMode(bool setupMode);
     static void requestUpdateSourceList(const MoDocumentOwner* project);
     static void requestUpdateProjectItem(MoProjectItem* item);

@@ -27,6 +27,9 @@ public:
     virtual void captureSelection(MoUndoContext& context) const {}
     // The passes run only while a project is open.
     virtual bool hasProject() const { return true; }
+    // The frame the editor shows now, which a step that shortens the
+    // animation keeps inside it.
+    virtual int currentTime() const { return 0; }
 };
 
 // Not owned; null removes the sink. Returns the previous one.

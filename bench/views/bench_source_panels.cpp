@@ -4,7 +4,7 @@
 // thumbnails of 100 animations beside the floor of the same frames drawn
 // into one capture.
 
-#include "app/editing/AnimeThumbnilRender.h"
+#include "app/views/source/AnimeThumbnilRender.h"
 #include "app/editing/MoController.h"
 #include "app/export/MoPreviewExporter.h"
 #include "app/gl/MoGLHosts.h"

@@ -2,9 +2,9 @@
 // into the items of every kind the program pastes (bone weights, parts with
 // their animation, keys, curve handle shapes) must neither crash nor read
 // outside them, and what decodes must go away cleanly.
-#include "app/editing/MoCurveParamList.h"
-#include "app/editing/MoKeyClipboardData.h"
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoCurveParamList.h"
+#include "app/clipboard/MoKeyClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 #include "app/foundation/MoClipboard.h"
 #include "app/startup/MoServices.h"
 

@@ -27,18 +27,27 @@ endfunction()
 file(REMOVE_RECURSE "${WORK_DIR}")
 
 # Includes: a serialisation file and a serialisation test that reach the GUI
-# shell, beside a shell file that includes serialisation as it may.
+# shell, beside a shell file that includes serialisation as it may; inside
+# the editing library, an undo record that reaches the controller, beside
+# the controller that includes the record and a test that includes both.
 set(tree "${WORK_DIR}/includes")
 file(WRITE "${tree}/app/shell/Down.cpp" "#include \"app/serialization/MoArchive.h\"\n")
 file(WRITE "${tree}/app/serialization/MoArchive.h" "#pragma once\n")
+file(WRITE "${tree}/app/editing/MoController.cpp" "#include \"app/editing/MoFrameUndo.h\"\n")
+file(WRITE "${tree}/app/editing/MoFrameUndo.h" "#pragma once\n")
+file(WRITE "${tree}/tests/app/editing/MoFrameUndoTest.cpp"
+     "#include \"app/editing/MoController.h\"\n#include \"app/editing/MoFrameUndo.h\"\n")
 set(check ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${SOURCE_DIR}/cmake/MoCheckIncludes.cmake)
 execute_process(COMMAND ${check} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 expect_success("includes, clean tree" "${result}" "${out}${err}")
 file(WRITE "${tree}/app/serialization/Seeded.cpp" "#include \"app/shell/GxGuiShell.h\"\n")
 file(WRITE "${tree}/tests/app/serialization/SeededTest.cpp" "  #  include \"app/shell/GxGuiShell.h\"\n")
+file(WRITE "${tree}/app/editing/MoFrameUndo.cpp" "#include \"app/editing/MoController.h\"\n")
 execute_process(COMMAND ${check} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 expect_failure("includes" "${result}" "${out}${err}" "app/serialization/Seeded.cpp: includes app/shell/GxGuiShell.h")
 expect_failure("includes" "${result}" "${out}${err}" "tests/app/serialization/SeededTest.cpp: includes app/shell/GxGuiShell.h")
+expect_failure("includes inside a folder" "${result}" "${out}${err}"
+               "app/editing/MoFrameUndo.cpp: includes app/editing/MoController.h")
 
 # Links: the same floors as the real tree, two libraries, configured twice.
 set(project "${WORK_DIR}/links")
@@ -69,4 +78,4 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/driver-seed
 expect_failure("tests only" "${result}" "${out}${err}" "mo_shell (app/shell) links mo_serialization_driver, which only tests link")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-message(STATUS "an upward include, an upward link and the tests' library in a product library are caught")
+message(STATUS "an upward include, one inside a folder, an upward link and the tests' library in a product library are caught")

@@ -9,7 +9,7 @@
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/foundation/MoLog.h"
 #include "app/foundation/MoMessage.h"
-#include "app/editing/AnimeThumbnilRender.h"
+#include "app/views/source/AnimeThumbnilRender.h"
 #include "app/gl/MoGLTask.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"

@@ -3,7 +3,7 @@
 
 #include "tests/app/commands/MoCommandTestScene.h"
 
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/editing/MoWindowDescriptions.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/editing/hosts/MoSourceListHost.h"
@@ -257,7 +257,7 @@ std::vector<std::string> commandsOf(const char16_t* resource, bool xml) {
 // has a handler or is known to be left unhandled; every command a menu,
 // tool bar or key binding names is one of the table's.
 TEST(MoCommandTable, EveryKnownCommandIsHandledAndEveryIssuedOneIsKnown) {
-    const std::vector<const char16_t*>& unhandled = MoCommandsLeftUnhandled();
+    const std::vector<MoCommandName>& unhandled = MoCommandsLeftUnhandled();
     const auto leftUnhandled = [&](const UnicodeString& name) {
         return std::any_of(unhandled.begin(), unhandled.end(), [&](const char16_t* left) { return name == left; });
     };

@@ -5,7 +5,7 @@
 
 #include "app/commands/MoCommandContext.h"
 #include "app/commands/MoCommandDispatcher.h"
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/foundation/MoRecordingShellHost.h"
 #include "app/settings/MoOptions.h"
 

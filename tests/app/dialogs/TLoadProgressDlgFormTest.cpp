@@ -5,7 +5,7 @@
 
 #include "app/dialogs/TLoadProgressDlgForm.h"
 #include "app/editing/MoController.h"
-#include "app/editing/MoProjectOpen.h"
+#include "app/compat/MoProjectOpen.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
@@ -17,7 +17,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiTest.h"
-#include "tests/app/editing/MoFixtureOpen.h"
+#include "tests/app/compat/MoFixtureOpen.h"
 #include "tests/app/foundation/MoTestTexts.h"
 #include "tests/app/serialization/MoSerializationTestUtil.h"
 

@@ -1,5 +1,5 @@
 // The controller is the editor state that the libraries below it read: its
-// project, its mode and the collapsed nodes of its source list.
+// project and animation, its mode and the collapsed nodes of its source list.
 #include "MoControllerTestScene.h"
 
 #include "app/editing/MoAnimeNavigation.h"
@@ -15,8 +15,10 @@ TEST_F(MoControllerTest, TheControllerAnswersAsTheEditorState) {
     ASSERT_NE(MoGetEditorStateSource(), nullptr) << "installed by the controller";
     const MoEditorStateSource& state = MoEditorState();
     EXPECT_EQ(MoCurrentProject(), nullptr);
+    EXPECT_EQ(state.currentAnimation(), nullptr);
     open(walk);
     EXPECT_EQ(MoCurrentProject(), project);
+    EXPECT_EQ(state.currentAnimation(), walk);
 
     MoOptions options;
     options.layoutViewSettings.autoWeight = options.layoutViewSettings.manualWeight = true;

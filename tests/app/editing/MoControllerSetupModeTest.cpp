@@ -1,7 +1,23 @@
 // Switching between setup mode and animation mode.
 #include "MoControllerTestScene.h"
 
+#include "app/editing/MoViewUpdater.h"
+
 namespace {
+
+// Counts the refreshes of the command states that follow the editing
+// context, which the dispatcher applies in the program
+// (tests/app/commands/MoSetupModeCommandStatesTest.cpp).
+class CountedContextStates final : public MoContextCommandStates {
+public:
+    CountedContextStates() : previous_(MoSetContextCommandStates(this)) {}
+    ~CountedContextStates() override { MoSetContextCommandStates(previous_); }
+    void UpdateContextCommandStates() override { ++refreshes; }
+    int refreshes = 0;
+
+private:
+    MoContextCommandStates* previous_;
+};
 
 TEST_F(MoControllerTest, SetupModeSwitchIsRefusedWithoutProjectTwiceOrOnASequence) {
     gController.ChangeSetupMode(true);
@@ -33,6 +49,7 @@ TEST_F(MoControllerTest, SetupModeGoesToTheSetupAnimationAndBack) {
     }
     open(walk, arm);
     hosts.layout.selection = {arm};
+    CountedContextStates states;
 
     gController.ChangeSetupMode(true);
     EXPECT_TRUE(gController.IsModeSetup());
@@ -40,13 +57,14 @@ TEST_F(MoControllerTest, SetupModeGoesToTheSetupAnimationAndBack) {
     EXPECT_EQ(gController.animeBeforeSetup, walk);
     EXPECT_EQ(hosts.layout.selection, std::vector<MoPart*>{arm}) << "the canvas selection is put back";
     EXPECT_TRUE(shell.IsCommandChecked(u"LoToggleSetupMode"));
-    EXPECT_FALSE(shell.IsCommandEnabled(u"InsertFrame"));
+    EXPECT_GT(states.refreshes, 0) << "the commands that follow the mode";
 
     // The remembered animation's setup animation is the pack's first by name.
+    states.refreshes = 0;
     gController.ChangeSetupMode(false);
     EXPECT_FALSE(gController.IsModeSetup());
     EXPECT_EQ(gController.getAnimation_(), walk);
-    EXPECT_TRUE(shell.IsCommandEnabled(u"InsertFrame"));
+    EXPECT_GT(states.refreshes, 0);
 
     gController.SetCurrentAnime(setup);
     EXPECT_TRUE(gController.IsModeSetup()) << "a setup animation switches the mode";

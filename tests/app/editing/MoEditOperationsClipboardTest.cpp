@@ -1,5 +1,5 @@
 #include "app/foundation/MoClipboard.h"
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 
 #include "app/settings/MoOptions.h"
 

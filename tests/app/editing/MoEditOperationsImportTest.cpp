@@ -1,5 +1,7 @@
 #include "MoEditingTestUtil.h"
 
+#include "app/editing/MoProjectOpener.h"
+
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoStringTable.h"
 #include "app/model/MoBgImage.h"
@@ -17,34 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MoImportTest : public MoEditingTest {
-protected:
-    void SetUp() override {
-        MoEditingTest::SetUp();
-        // Bitmaps only: no GL texture queue runs here.
-        previousLoadOption_ = MoBgImage::m_iLoadOption;
-        MoBgImage::m_iLoadOption = 1;
-        openHeroProject();
-        fs::create_directories(folder.file("in"));
-    }
-    void TearDown() override {
-        MoBgImage::m_iLoadOption = previousLoadOption_;
-        MoEditingTest::TearDown();
-    }
-    // A copy of the fixture image outside the project.
-    UnicodeString image(const std::string& name) {
-        fs::copy_file(folder.file("hero/images/sheet.png"), folder.file("in/" + name));
-        return folder.path("in/" + name);
-    }
-    int count(const UnicodeString& id) const {
-        const auto ids = messageIds();
-        return static_cast<int>(std::count(ids.begin(), ids.end(), id));
-    }
-    std::string file(const std::string& relative) const { return folder.file("hero/" + relative); }
-
-private:
-    int previousLoadOption_ = 0;
-};
+using MoImportTest = MoHeroProjectTest;
 
 TEST_F(MoImportTest, SeveralImagesAskOnceAndGoToTheBaseFoldersWithoutDialogs) {
     gUndoBuffer->push(project().findAnimePack(u"hero.moae"), u"earlier");
@@ -177,34 +152,24 @@ TEST_F(MoImportTest, AFileThatIsNoImageLeavesTheProjectFolderAsItWas) {
     gTextResourceManager = nullptr;
 }
 
-// A project file dropped first takes the current project's place once its
-// changes are dealt with; nothing else of the list is imported.
-TEST_F(MoImportTest, DroppedProjectFileOpensInPlaceOfTheCurrentOne) {
-    fs::copy(folder.file("hero"), folder.file("other"), fs::copy_options::recursive);
-    const UnicodeString other = folder.path("other/hero.mopj");
+// A project file dropped first goes to the project opener that the start-up
+// routine installs (tests/app/compat/MoReplaceProjectTest.cpp); nothing of
+// the list is imported, and without an opener nothing opens.
+TEST_F(MoImportTest, DroppedProjectFileGoesToTheOpenerAndNothingIsImported) {
     MoProject* const first = &project();
-    first->setDirty(true);
-
-    messages.queuePress(MoMsgDlgBtn::Cancel);
-    gEditOperations->importFiles({other, image("z.png")}, true);
-    EXPECT_EQ(&project(), first) << "cancelled";
-    EXPECT_TRUE(first->modified);
+    const MoProjectOpener previous = MoSetProjectOpener(nullptr);
+    gEditOperations->importFiles({folder.path("hero/hero.mopj"), image("z.png")}, true);
+    EXPECT_EQ(&project(), first);
     EXPECT_EQ(project().findImage(u"z.png"), nullptr);
 
-    const auto savedAt = fs::last_write_time(file("hero.mopj"));
-    messages.queuePress(MoMsgDlgBtn::No);
-    gEditOperations->importFiles({other}, true);
-    ASSERT_NE(gController.project, nullptr);
-    EXPECT_EQ(project().path, other);
-    EXPECT_EQ(fs::last_write_time(file("hero.mopj")), savedAt) << "No saves nothing";
-
-    // Yes saves the changes first.
-    project().setDirty(true);
-    gEditOperations->importFiles({folder.path("hero/hero.mopj")}, true);
-    ASSERT_NE(gController.project, nullptr);
-    EXPECT_EQ(project().path, folder.path("hero/hero.mopj"));
-    EXPECT_EQ(count(u"Message_QuerySaveAllFiles"), 3);
-    EXPECT_GT(fs::last_write_time(folder.file("other/hero.mopj")), savedAt);
+    static std::vector<UnicodeString> handed;
+    handed.clear();
+    MoSetProjectOpener([](const UnicodeString& path) { handed.push_back(path); });
+    gEditOperations->importFiles({folder.path("hero/hero.mopj"), image("y.png")}, true);
+    EXPECT_EQ(handed, std::vector<UnicodeString>{folder.path("hero/hero.mopj")});
+    EXPECT_EQ(project().findImage(u"y.png"), nullptr);
+    EXPECT_TRUE(messageIds().empty()) << "the opener asks its own questions";
+    MoSetProjectOpener(previous);
 }
 
 TEST_F(MoImportTest, NewAnimationFileHasSetupAndAFirstAnimationOnDisk) {

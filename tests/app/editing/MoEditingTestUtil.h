@@ -11,6 +11,7 @@
 #include "app/foundation/MoPath.h"
 #include "app/foundation/MoRecordingMessagePresenter.h"
 #include "app/globalundo/MoGlobalUndoBuffer.h"
+#include "app/model/MoBgImage.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoModel.h"
@@ -24,10 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The document-level requests of one pass (the requests own a selection
@@ -158,4 +161,36 @@ private:
     MoViewSink* previousSink_ = nullptr;
     std::optional<MoUndoRecordingGuard> recording_;
     std::unique_ptr<MoGlobalUndoBuffer> ownUndoOrder_;
+};
+
+// The fixture project "hero" current (MoEditingTest::openHeroProject), its
+// images read as bitmaps only (no GL texture queue runs here), and a folder
+// "in" for files from outside the project.
+class MoHeroProjectTest : public MoEditingTest {
+protected:
+    void SetUp() override {
+        MoEditingTest::SetUp();
+        previousLoadOption_ = MoBgImage::m_iLoadOption;
+        MoBgImage::m_iLoadOption = 1;
+        openHeroProject();
+        std::filesystem::create_directories(folder.file("in"));
+    }
+    void TearDown() override {
+        MoBgImage::m_iLoadOption = previousLoadOption_;
+        MoEditingTest::TearDown();
+    }
+    // A copy of the fixture image outside the project.
+    UnicodeString image(const std::string& name) {
+        std::filesystem::copy_file(folder.file("hero/images/sheet.png"), folder.file("in/" + name));
+        return folder.path("in/" + name);
+    }
+    // How many message boxes of the text id were shown.
+    int count(const UnicodeString& id) const {
+        const auto ids = messageIds();
+        return static_cast<int>(std::count(ids.begin(), ids.end(), id));
+    }
+    std::string file(const std::string& relative) const { return folder.file("hero/" + relative); }
+
+private:
+    int previousLoadOption_ = 0;
 };

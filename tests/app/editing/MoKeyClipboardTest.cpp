@@ -3,7 +3,7 @@
 
 #include "app/foundation/MoClipboard.h"
 #include "app/foundation/MoUnicode.h"
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoUserData.h"
 #include "tests/app/foundation/MoTestClipboardBlock.h"
 

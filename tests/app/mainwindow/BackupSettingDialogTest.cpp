@@ -7,7 +7,7 @@
 #include "tests/app/mainwindow/MainFormFixture.h"
 
 #include "app/dialogs/TMoBackupSettingDialog.h"
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/shell/GxGuiShell.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/os/MoLaunch.h"

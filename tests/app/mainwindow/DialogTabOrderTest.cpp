@@ -30,7 +30,7 @@
 #include "app/dialogs/TTagEditor.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoProjectOpen.h"
+#include "app/compat/MoProjectOpen.h"
 #include "app/editors/curve/TCurveEditorValueDlg.h"
 #include "app/editors/mesh/TMoManualWeight.h"
 #include "app/editors/mesh/TMoManualWeightBrushSetting.h"
@@ -59,7 +59,7 @@
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TabControl.h"
-#include "tests/app/editing/MoFixtureOpen.h"
+#include "tests/app/compat/MoFixtureOpen.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
 #include <gtest/gtest.h>

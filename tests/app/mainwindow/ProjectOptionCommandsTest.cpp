@@ -7,13 +7,13 @@
 #include "app/dialogs/TProjectOptionPage.h"
 #include "app/dialogs/TProjectOptionPage6.h"
 #include "app/editing/MoController.h"
-#include "app/editing/MoProjectOpen.h"
+#include "app/compat/MoProjectOpen.h"
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
-#include "tests/app/editing/MoFixtureOpen.h"
+#include "tests/app/compat/MoFixtureOpen.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "app/dialogs/TTagSelector.h"
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
-#include "app/editing/MoProjectOpen.h"
+#include "app/compat/MoProjectOpen.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/globalundo/MoGlobalUndoBuffer.h"
 #include "app/model/MoCell.h"
@@ -26,7 +26,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/UiTest.h"
-#include "tests/app/editing/MoFixtureOpen.h"
+#include "tests/app/compat/MoFixtureOpen.h"
 #include "tests/platform/rtl/MoTestFolder.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@ public:
     MoEditorStateScope& operator=(const MoEditorStateScope&) = delete;
 
     MoDocumentOwner* currentProject() const override { return current; }
+    MoAnime* currentAnimation() const override { return animation; }
     bool isModeSetup() const override { return setupMode; }
     bool needsModeRecalcMeshWeights() const override { return recalcMeshWeights; }
     bool animationHasPrevLabel() const override { return prevLabel; }
@@ -25,6 +26,7 @@ public:
     }
 
     MoDocumentOwner* current = nullptr;   // not owned
+    MoAnime* animation = nullptr;         // not owned
     bool setupMode = false;
     bool recalcMeshWeights = false;
     bool prevLabel = false;

@@ -17,6 +17,7 @@ TEST(MoEditorState, WithoutAnEditorThereIsNoProjectNoSetupModeNoLabelAndNoCollap
     EXPECT_EQ(MoGetEditorStateSource(), nullptr);
     EXPECT_EQ(MoCurrentProject(), nullptr);
     EXPECT_EQ(state.currentProject(), nullptr);
+    EXPECT_EQ(state.currentAnimation(), nullptr);
     EXPECT_FALSE(state.isModeSetup());
     EXPECT_FALSE(state.needsModeRecalcMeshWeights());
     EXPECT_FALSE(state.animationHasPrevLabel());

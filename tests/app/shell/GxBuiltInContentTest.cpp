@@ -149,7 +149,7 @@ TEST_F(GxBuiltInContentTest, SmallImagesComeFromTheSmallStrips) {
 // Every command a menu or tool bar of the built-in GUI XML offers is one the
 // dispatcher runs, or one it is known to leave to others.
 TEST_F(GxBuiltInContentTest, EveryCommandOfTheGuiXmlIsHandledOrKnownToBeLeftUnhandled) {
-    const std::vector<const char16_t*>& unhandled = MoCommandsLeftUnhandled();
+    const std::vector<MoCommandName>& unhandled = MoCommandsLeftUnhandled();
     auto handled = [&](const UnicodeString& name) {
         return MoFindCommandTest(name) ||
                std::any_of(unhandled.begin(), unhandled.end(), [&](const char16_t* left) { return name == left; });

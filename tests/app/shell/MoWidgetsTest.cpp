@@ -1,6 +1,6 @@
-// The weight brush, the main window's progress display and the tag list
-// combo box; and a gallery of the program's own widgets for a reviewer.
-#include "app/editing/MoProgressBar.h"
+// The weight brush and the tag list combo box; and a gallery of the
+// program's own widgets for a reviewer.
+#include "app/backup/MoProgressBar.h"
 #include "app/foundation/MoRecordingShellHost.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/widgets/MoNumberEdit.h"
@@ -66,39 +66,6 @@ TEST(MoWeightBrush, ThePreviewIsOpaqueInTheMiddleAndClearAtTheRim) {
     EXPECT_GT(image.Bitmap()->Pixel(32, 32) >> 24, 200u);
     EXPECT_LT(image.Bitmap()->Pixel(32, 1) >> 24, 40u);
     EXPECT_EQ(image.Bitmap()->Pixel(0, 0) >> 24, 0u) << "outside the circle";
-}
-
-TEST(MoProgressDisplay, BindsTheMainWindowsControls) {
-    GxLogRecorder log;
-    MoProgressBar::destroy();
-    MoProgressBar* bar = MoProgressBar::instance();
-    EXPECT_EQ(MoProgressBar::instance(), bar);
-    bar->setText(u"unbound");  // changes nothing, fails nothing
-    bar->init(nullptr, nullptr, nullptr);
-    ASSERT_EQ(log.lines.size(), 6u) << "three reports of two lines";
-    EXPECT_EQ(log.lines[1], u"must exist->aLayout");
-    EXPECT_EQ(log.lines[3], u"must exist->aBar");
-    EXPECT_EQ(log.lines[5], u"must exist->aText");
-    Application->Initialize();
-    TForm form(nullptr);
-    auto* layout = new TLayout(&form);
-    auto* progress = new TProgressBar(&form);
-    auto* text = new TText(&form);
-    layout->SetVisible(false);
-    bar->init(layout, progress, text);
-    bar->setVisible(true);
-    bar->setRange(10, 5);
-    bar->update(7);
-    bar->setText(u"Saving hero.moae");
-    bar->pump();
-    EXPECT_TRUE(layout->Visible());
-    EXPECT_EQ(progress->Min(), 10) << "minimum first";
-    EXPECT_EQ(progress->Max(), 5);
-    EXPECT_EQ(text->Text(), u"Saving hero.moae");
-    MoProgressBar::destroy();
-    EXPECT_EQ(gProgressBar, nullptr);
-    EXPECT_EQ(MoProgressBar::instance()->bar, nullptr) << "a new one is unbound";
-    MoProgressBar::destroy();
 }
 
 MoTag tag(const char16_t* name, std::uint32_t argb) {

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class FixedPreferences final : public MoPreferenceSource {
@@ -77,28 +80,36 @@ TEST(MoServicesTest, TheFloorsServicesLiveAsLongAsTheServicesAndWhatWasThereCome
     MoSetPreferenceSource(nullptr);
 }
 
-// The editor's row source and view sink come from the options: without them
-// the services leave what is there alone.
-TEST(MoServicesTest, TheEditorsRowsAndViewPassLiveAsLongAsTheServices) {
+// The editor's row source, view sink and project opener come from the
+// options: without them the services leave what is there alone.
+TEST(MoServicesTest, TheEditorsRowsViewPassAndProjectOpenerLiveAsLongAsTheServices) {
+    static std::vector<std::string> opened;
     NoRows before, rows;
     NoViews beforeSink, sink;
     MoSetTimelineRowSource(&before);
     MoSetViewSink(&beforeSink);
+    MoSetProjectOpener([](const UnicodeString& path) { opened.push_back("before " + path.ToUtf8()); });
     {
         const MoServices services;
         EXPECT_EQ(MoGetTimelineRowSource(), &before);
         EXPECT_EQ(MoGetViewSink(), &beforeSink);
+        MoOpenProjectInPlace(u"a.mopj");
     }
     {
         MoServiceOptions options;
         options.timelineRowSource = &rows;
         options.viewSink = &sink;
+        options.projectOpener = [](const UnicodeString& path) { opened.push_back("own " + path.ToUtf8()); };
         const MoServices services(options);
         EXPECT_EQ(MoGetTimelineRowSource(), &rows);
         EXPECT_EQ(MoGetViewSink(), &sink);
+        MoOpenProjectInPlace(u"b.mopj");
     }
     EXPECT_EQ(MoGetTimelineRowSource(), &before);
     EXPECT_EQ(MoGetViewSink(), &beforeSink);
+    MoOpenProjectInPlace(u"c.mopj");
+    EXPECT_EQ(opened, (std::vector<std::string>{"before a.mopj", "own b.mopj", "before c.mopj"}));
+    MoSetProjectOpener(nullptr);
     MoSetViewSink(nullptr);
     MoSetTimelineRowSource(nullptr);
 }

@@ -1,10 +1,9 @@
 #include "app/editing/MoController.h"
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 #include "app/editing/MoPartEditUndo.h"
 #include "app/model/MoModel.h"
 #include "app/project/MoProject.h"
 
-#include "tests/app/editing/MoTimelineSelectionFake.h"
 #include "tests/app/model/MoModelTestUtil.h"
 
 #include <memory>
@@ -131,7 +130,7 @@ TEST_F(MoPartEditUndoTest, MovingBetweenParentsKeepsTheCanvasPlace) {
     key(x, K::POSX, 10, 7.0f);
     key(x, K::POSY, 0, 1.0f);
 
-    auto undo = std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createMovePartsUndo({x}, right, kLastChild));
+    auto undo = std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createMovePartsUndo({x}, walk, right, kLastChild));
     undo->perform();
     EXPECT_EQ(x->parent, right);
     EXPECT_EQ(value(x, K::POSX, 0), -5.0f);
@@ -146,7 +145,7 @@ TEST_F(MoPartEditUndoTest, MovingBetweenParentsKeepsTheCanvasPlace) {
     undo->revert();
 
     // Within one parent the keys stay.
-    auto within = std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createMovePartsUndo({x}, y, kAfter));
+    auto within = std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createMovePartsUndo({x}, walk, y, kAfter));
     within->perform();
     EXPECT_EQ(shape(), "root< left<root y<left x<left right<root ");
     EXPECT_EQ(value(x, K::POSX, 0), 5.0f);
@@ -159,13 +158,13 @@ TEST_F(MoPartEditUndoTest, MovedPartsKeepTheirOrderAfterTheTarget) {
     MoPart* a = add(u"a");
     MoPart* b = add(u"b");
     MoPart* c = add(u"c", b);
-    auto undo = std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createMovePartsUndo({a, c}, t, kBefore));
+    auto undo = std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createMovePartsUndo({a, c}, walk, t, kBefore));
     undo->perform();
     EXPECT_EQ(shape(), "root< a<root c<root t<root b<root ");
     undo->revert();
     EXPECT_EQ(shape(), "root< t<root a<root b<root c<b ");
     // The root as target: last child of the root.
-    auto toRoot = std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createMovePartsUndo({t}, nullptr, kBefore));
+    auto toRoot = std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createMovePartsUndo({t}, walk, nullptr, kBefore));
     toRoot->perform();
     EXPECT_EQ(shape(), "root< a<root b<root c<b t<root ");
 }
@@ -216,11 +215,9 @@ TEST_F(MoPartEditUndoTest, DuplicateAndModify) {
     MoPart* a = add(u"a");
     add(u"z");
     key(a, K::POSX, 0, 3.0f);
-    MoTimelineSelectionFake timeline;
-    timeline.active = a;
-    timeline.rows = {a};
+    // a is current, and its row is the one drawn lowest.
     auto duplicate =
-        std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createDuplicatePartsUndo(walk, {a}, true, nullptr));
+        std::unique_ptr<MoUndoCommand>(MoPartEditUndoFactory::createDuplicatePartsUndo(walk, {a}, a, a, true, nullptr));
     duplicate->perform();
     EXPECT_EQ(shape(), "root< a<root a_1<root z<root ");
     MoPart* copy = model()->findPart(u"a_1");

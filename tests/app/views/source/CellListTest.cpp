@@ -13,7 +13,7 @@
 #include "app/project/MoProject.h"
 #include "app/model/MoTag.h"
 #include "app/widgets/MoTagListComboBox.h"
-#include "app/editing/AnimeThumbnilRender.h"
+#include "app/views/source/AnimeThumbnilRender.h"
 #include "app/gl/MoGLTask.h"
 #include "app/undo/MoUndoBuffer.h"
 #include "app/views/source/TObjectListFloating.h"

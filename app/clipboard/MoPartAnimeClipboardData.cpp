@@ -1,15 +1,15 @@
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 
-#include "app/editing/MoBinaryIO.h"
-#include "app/editing/MoController.h"
+#include "app/clipboard/MoBinaryIO.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoAttributeTraits.h"
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/model/MoKeyframe.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
+#include "app/serialization/MoEditorState.h"
 
 #include <cstring>
 #include <map>
@@ -333,7 +333,7 @@ std::int32_t MoPartAnimeClipboardData::DecodeData(const std::uint8_t* source, st
     }
     std::unique_ptr<MoPartAnime> newAnime;
     if (hasAnime) {
-        newAnime = std::make_unique<MoPartAnime>(gController.getAnimation_(), newPart.get());
+        newAnime = std::make_unique<MoPartAnime>(MoEditorState().currentAnimation(), newPart.get());
         if (!decodeTracks(r, *newAnime)) return -1;
     }
     delete partAnime;

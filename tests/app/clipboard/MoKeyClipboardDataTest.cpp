@@ -1,4 +1,4 @@
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoColorAnime.h"
 #include "app/model/MoShaderAnime.h"
 #include "app/model/MoSignalAttr.h"

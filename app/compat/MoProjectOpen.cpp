@@ -1,9 +1,9 @@
-#include "app/editing/MoProjectOpen.h"
+#include "app/compat/MoProjectOpen.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/MoEditOperations.h"
-#include "app/editing/MoVersionCompatibility.h"
+#include "app/compat/MoVersionCompatibility.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoGLContextLock.h"
@@ -22,7 +22,6 @@
 #include "app/project/MoProject.h"
 #include "app/settings/MoOptions.h"
 #include "app/undo/MoUndoBuffer.h"
-#include "platform/ui/Forms.h"
 
 #include <optional>
 #include <utility>
@@ -121,7 +120,7 @@ MoProject* openProject(const UnicodeString& path) {
     MoControllerHosts& hosts = MoGetControllerHosts();
     if (hosts.mainWindow) hosts.mainWindow->updateCommandStates(false);
     gController.SetCurrentProject(nullptr, false);
-    Application->ProcessMessages();
+    if (MoShellHost* shell = MoGetShellHost()) shell->ProcessMessages();
 
     // Current but unannounced while it loads: loaders find it through the
     // controller, no view sees it half built.
@@ -163,4 +162,8 @@ MoProject* openProject(const UnicodeString& path) {
     if (offerConversion) showConversionNotice();
     endLogCapture();
     return gController.getProject();
+}
+
+void MoReplaceProject(const UnicodeString& path) {
+    if (confirmSaveModifiedFiles()) openProject(path);
 }

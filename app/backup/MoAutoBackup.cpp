@@ -1,7 +1,7 @@
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 
 #include "app/editing/MoController.h"
-#include "app/editing/MoProgressBar.h"
+#include "app/backup/MoProgressBar.h"
 #include "app/foundation/MoFile.h"
 #include "app/foundation/MoGLContextLock.h"
 #include "app/foundation/MoLog.h"

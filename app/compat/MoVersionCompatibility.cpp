@@ -1,4 +1,4 @@
-#include "app/editing/MoVersionCompatibility.h"
+#include "app/compat/MoVersionCompatibility.h"
 
 #include "app/editing/MoController.h"
 #include "app/editing/MoControllerHosts.h"

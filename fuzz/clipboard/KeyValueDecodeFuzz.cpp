@@ -2,9 +2,9 @@
 // clipboard block from other processes: decoding any bytes must neither
 // crash nor read outside them, and whatever decodes must encode to the size
 // it claims.
-#include "app/editing/MoBinaryIO.h"
-#include "app/editing/MoCurveParamList.h"
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoBinaryIO.h"
+#include "app/clipboard/MoCurveParamList.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 #include "app/model/MoKeyValue.h"
 #include "app/startup/MoServices.h"
 

@@ -3,7 +3,7 @@
 
 #include "tests/app/export/RenderJobScene.h"
 
-#include "app/editing/AnimeThumbnilRender.h"
+#include "app/views/source/AnimeThumbnilRender.h"
 #include "app/editing/MoController.h"
 #include "app/export/MoPreviewExporter.h"
 #include "app/model/MoAnime.h"

@@ -1,4 +1,4 @@
-#include "app/editing/MoAutoBackup.h"
+#include "app/backup/MoAutoBackup.h"
 #include "app/editing/MoController.h"
 #include "app/effects/MoEffectFile.h"
 #include "app/foundation/MoFile.h"

@@ -1,4 +1,4 @@
-#include "app/editing/MoPartAnimeClipboardData.h"
+#include "app/clipboard/MoPartAnimeClipboardData.h"
 #include "app/model/MoCurve.h"
 
 #include "tests/app/model/MoModelTestUtil.h"

@@ -1,4 +1,4 @@
-#include "app/editing/AnimeThumbnilRender.h"
+#include "app/views/source/AnimeThumbnilRender.h"
 
 #include "app/foundation/MoGLContextLock.h"
 #include "app/model/MoAnime.h"

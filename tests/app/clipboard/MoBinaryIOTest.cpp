@@ -1,5 +1,4 @@
-#include "app/editing/MoBinaryIO.h"
-#include "app/editing/MoController.h"
+#include "app/clipboard/MoBinaryIO.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
@@ -14,6 +13,7 @@
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
+#include "tests/app/serialization/MoEditorStateScope.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,8 @@ TEST(MoBinaryIOTest, EveryTypeRoundTripsAndCellsResolveInTheCurrentProject) {
     auto* cell = new MoCell();
     cell->name = u"arm";
     map->addCell(cell, nullptr);
-    gController.project = &project;
+    MoEditorStateScope editor;
+    editor.current = &project;
 
     for (const Holder& value : samples(cell)) {
         const std::vector<std::uint8_t> bytes = encode(value.get());
@@ -179,7 +180,7 @@ TEST(MoBinaryIOTest, EveryTypeRoundTripsAndCellsResolveInTheCurrentProject) {
     }
     const Holder ref = holder(K::CELL, MoCellRef(cell));
     const std::vector<std::uint8_t> bytes = encode(ref.get());
-    gController.project = nullptr;
+    editor.current = nullptr;
     MoKeyValue* unresolved = nullptr;
     ASSERT_GT(MoBinaryIO::ReadValue(unresolved, bytes.data(), static_cast<int>(bytes.size())), 0);
     EXPECT_EQ(Holder(unresolved)->get<MoCellRef>().getCell(), nullptr);

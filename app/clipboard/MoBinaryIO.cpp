@@ -1,6 +1,5 @@
-#include "app/editing/MoBinaryIO.h"
+#include "app/clipboard/MoBinaryIO.h"
 
-#include "app/editing/MoController.h"
 #include "app/foundation/MoPath.h"
 #include "app/model/MoCell.h"
 #include "app/model/MoCellMap.h"
@@ -10,15 +9,17 @@
 #include "app/model/MoEffectAttr.h"
 #include "app/model/MoInstanceAttr.h"
 #include "app/model/MoKeyValue.h"
-#include "app/project/MoProject.h"
 #include "app/model/MoShaderAnime.h"
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
+#include "app/serialization/MoCurrentProject.h"
+#include "app/serialization/MoDocumentOwner.h"
 #include "app/undo/MoUndoRecording.h"
 
 #include <bit>
 #include <memory>
+#include <vector>
 
 // ---- reader and writer ----
 
@@ -119,7 +120,7 @@ CellTexts cellTexts(const MoCellRef& ref) {
     const MoCell* cell = ref.getCell();
     if (!cell || !cell->cellMap) return t;
     const MoCellMap* map = cell->cellMap;
-    const MoDocumentOwner* project = map->project ? map->project : gController.project;
+    const MoDocumentOwner* project = map->project ? map->project : MoCurrentProject();
     t.mapName = map->name;
     t.cellName = cell->name;
     t.mapPath = MoPath::combine(project ? project->getBaseDirectory(MoBaseDirType::cellMap) : UnicodeString(), map->path);
@@ -299,10 +300,12 @@ void writeBody(MoBinaryWriter& w, const MoKeyValue& value) {
 
 // The cell of the current project with the map and cell names, or null.
 MoCell* findCell(const UnicodeString& mapName, const UnicodeString& cellName) {
-    const MoProject* project = gController.project;
+    const MoDocumentOwner* project = MoCurrentProject();
     if (!project || mapName.IsEmpty() || cellName.IsEmpty()) return nullptr;
     MoUndoRecordingGuard notRecorded;
-    for (const auto& [mapPath, map] : project->cellmaps_)
+    std::vector<MoCellMap*> maps;
+    project->getCellMaps(maps);
+    for (MoCellMap* map : maps)
         if (map->name == mapName) return map->findCellByName(cellName);
     return nullptr;
 }

@@ -2,7 +2,7 @@
 // A fixture project opened as the user opens one, its reading checked as
 // moLoadFixtureProject checks it (tests/app/project/MoFixtureProject.h).
 
-#include "app/editing/MoProjectOpen.h"
+#include "app/compat/MoProjectOpen.h"
 #include "tests/app/project/MoFixtureProject.h"
 
 // openProject of the file: the project opened, or null.

@@ -1,4 +1,4 @@
-#include "app/dialogs/MoUpdateNews.h"
+#include "app/update/MoUpdateNews.h"
 
 #include "app/foundation/MoEnums.h"
 #include "app/serialization/MoPugiText.h"

@@ -1,6 +1,6 @@
 // News feeds and their dates come from a server: reading any bytes must
 // neither crash nor read outside them.
-#include "app/dialogs/MoUpdateNews.h"
+#include "app/update/MoUpdateNews.h"
 #include "app/foundation/MoEnums.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "app/editing/MoKeyClipboardData.h"
+#include "app/clipboard/MoKeyClipboardData.h"
 
-#include "app/editing/MoBinaryIO.h"
+#include "app/clipboard/MoBinaryIO.h"
 #include "app/foundation/MoLog.h"
 #include "app/model/MoAttributeTraits.h"
 #include "app/model/MoKeyValue.h"

@@ -1,4 +1,4 @@
-#include "app/editing/MoProgressBar.h"
+#include "app/backup/MoProgressBar.h"
 
 #include "app/foundation/MoAssert.h"
 #include "platform/ui/Forms.h"
