@@ -84,7 +84,6 @@ void ColorPickerRow::init(TMoColorPicker* owner, const UnicodeString& channelNam
     valueEdit = childNamed<MoNumberBox>(bar, u"ValueEdit");
     if (!valueEdit)
         valueEdit = MoReplaceTNumberBoxToMoNumberBox(childNamed<TNumberBox>(bar, u"ValueEdit"), true, nullptr, 0);
-    valueEdit->SetName(u"ValueEdit");
     trackBar->SetMin(static_cast<float>(min));
     trackBar->SetMax(static_cast<float>(max));
     valueEdit->SetMaxLength(3);

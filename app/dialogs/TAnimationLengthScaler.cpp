@@ -35,7 +35,6 @@ void TAnimationLengthScaler::FormCreate(TObject*) {
     ScaleFactorNumberBox =
         MoReplaceTNumberBoxToMoNumberBox(dynamic_cast<TNumberBox*>(FindComponent(u"ScaleFactorNumberBox")), true,
                                          nullptr, 0);
-    if (ScaleFactorNumberBox) ScaleFactorNumberBox->SetName(u"ScaleFactorNumberBox");
 }
 
 void TAnimationLengthScaler::FormDestroy(TObject*) {}

@@ -85,17 +85,13 @@ TInstanceParamDlg::TInstanceParamDlg(TComponent* owner, const MoKeyEditRequest& 
 TInstanceParamDlg::~TInstanceParamDlg() = default;
 
 void TInstanceParamDlg::FormCreate(TObject*) {
-    // The program's own boxes in the designed ones' places, named as designed.
+    // The program's own boxes in the designed ones' places.
     auto replace = [this](const char16_t* name) {
-        auto* designed = dynamic_cast<TNumberBox*>(FindComponent(name));
-        MoNumberBox* box = MoReplaceTNumberBoxToMoNumberBox(designed, true, nullptr, 1);
-        if (box) box->SetName(name);
-        return box;
+        return MoReplaceTNumberBoxToMoNumberBox(dynamic_cast<TNumberBox*>(FindComponent(name)), true, nullptr, 1);
     };
     NumberBox1 = replace(u"NumberBox1");
     NumberBox2 = replace(u"NumberBox2");
     edit_speed = MoReplaceTSpinBoxToMoSpinBox(dynamic_cast<TSpinBox*>(FindComponent(u"edit_speed")), true, nullptr);
-    if (edit_speed) edit_speed->SetName(u"edit_speed");
 }
 
 void TInstanceParamDlg::Open(MoInstanceAttr* value, MoAnime* anime) {

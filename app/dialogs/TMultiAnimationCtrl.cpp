@@ -119,10 +119,7 @@ void TMultiAnimationCtrl::Execute() {
 
 void TMultiAnimationCtrl::FormCreate(TObject*) {
     auto replace = [this](const char16_t* name) {
-        MoNumberBox* box =
-            MoReplaceTNumberBoxToMoNumberBox(dynamic_cast<TNumberBox*>(FindComponent(name)), true, nullptr, 1);
-        if (box) box->SetName(name);
-        return box;
+        return MoReplaceTNumberBoxToMoNumberBox(dynamic_cast<TNumberBox*>(FindComponent(name)), true, nullptr, 1);
     };
     NumberBox1 = replace(u"NumberBox1");
     NumberBox2 = replace(u"NumberBox2");

@@ -119,10 +119,7 @@ TRenderingSettingFrm::TRenderingSettingFrm(TComponent* owner) : MoDialog(owner, 
     for (TNumberBox** box : {&outInterval, &endFrame, &startFrame, &startNumber, &NumberBox1, &NumberBox2,
                              &NumberBox3, &NumberBox4, &NumberBox_loopcount, &CanvasSizeNumberBox[0],
                              &CanvasSizeNumberBox[1], &CanvasSizeNumberBox[2], &CanvasSizeNumberBox[3]}) {
-        // The replacement keeps the designed box's name, as a search by name finds it.
-        const UnicodeString name = (*box)->Name();
         *box = MoReplaceTNumberBoxToMoNumberBox(*box, true, nullptr, 0);
-        (*box)->SetName(name);
     }
     MoArrangeDialogButtons(BtnOK, BtnCancel, HelpButton);
     instance_.Point(RenderingSettingFrm, this);

@@ -163,9 +163,13 @@ void copySettings(Box* box, TNumberBox* designed) {
     box->OnDragEnd = designed->OnDragEnd;
 }
 
-void retire(TNumberBox* designed, bool deleteDesigned) {
+// A deleted box leaves its name to its replacement, as searches by name
+// (the form's own, its tests', the sessions') find the box under it.
+void retire(TNumberBox* designed, bool deleteDesigned, TComponent* replacement) {
     if (deleteDesigned) {
+        const UnicodeString name = designed->Name();
         designed->Free();
+        replacement->SetName(name);
     } else {
         designed->SetVisible(false);
         designed->SetEnabled(false);
@@ -267,7 +271,7 @@ MoNumberBox* MoReplaceTNumberBoxToMoNumberBox(TNumberBox* designed, bool deleteD
     auto* box = new MoNumberBox(owner ? owner : designed->Owner());
     box->keyIncrement = keyIncrement;
     copySettings(box, designed);
-    retire(designed, deleteDesigned);
+    retire(designed, deleteDesigned, box);
     return box;
 }
 
@@ -276,7 +280,7 @@ MoSpinBox* MoReplaceTSpinBoxToMoSpinBox(TSpinBox* designed, bool deleteDesigned,
     auto* box = new MoSpinBox(owner ? owner : designed->Owner());
     copySettings(box, designed);
     box->SetIncrement(designed->Increment());
-    retire(designed, deleteDesigned);
+    retire(designed, deleteDesigned, box);
     return box;
 }
 

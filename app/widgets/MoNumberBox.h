@@ -54,9 +54,10 @@ private:
     bool exiting_ = false;
 };
 
-// Puts a new box in the designed one's place with its settings and handlers
-// (not its name); the designed box is destroyed, or hidden and disabled
-// when it is to be kept. A null owner takes the designed box's.
+// Puts a new box in the designed one's place with its settings and handlers;
+// the designed box is destroyed, its name going to the new box, or hidden
+// and disabled (keeping its name) when it is to be kept. A null owner takes
+// the designed box's.
 MoNumberBox* MoReplaceTNumberBoxToMoNumberBox(TNumberBox* designed, bool deleteDesigned, TComponent* owner,
                                               float keyIncrement);
 MoSpinBox* MoReplaceTSpinBoxToMoSpinBox(TSpinBox* designed, bool deleteDesigned, TComponent* owner);

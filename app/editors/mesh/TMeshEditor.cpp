@@ -190,11 +190,8 @@ TMeshEditor::~TMeshEditor() = default;
 void TMeshEditor::FormCreate(TObject*) {
     for (TNumberBox** designed : {&NumberBoxBoxSplitX, &NumberBoxBoxSplitY, &NumberBoxScaleX, &NumberBoxScaleY,
                                   &NumberBoxRotation, &NumberBoxDragCreateVertexCount}) {
-        const UnicodeString name = (*designed)->Name();
         const float step = (*designed)->VertIncrement();
-        MoNumberBox* replacement = MoReplaceTNumberBoxToMoNumberBox(*designed, true, nullptr, step);
-        replacement->SetName(name);
-        *designed = replacement;
+        *designed = MoReplaceTNumberBoxToMoNumberBox(*designed, true, nullptr, step);
     }
     const struct {
         TMenuItem* item;

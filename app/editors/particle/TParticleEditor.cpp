@@ -111,9 +111,7 @@ TParticleEditor::TParticleEditor(TComponent* owner, MoEffectFile* file)
     createEffectElementRegistry();
     MoCenterFormOnScreen(this);
     {
-        const UnicodeString name = GridSizeNumberBox->Name();
         MoNumberBox* replacement = MoReplaceTNumberBoxToMoNumberBox(GridSizeNumberBox, true, nullptr, 0);
-        replacement->SetName(name);
         replacement->OnChangeTracking = TNotifyEvent(this, &TParticleEditor::GridSizeNumberBoxChangeTracking);
         GridSizeNumberBox = replacement;
     }

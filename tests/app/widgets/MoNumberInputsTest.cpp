@@ -599,6 +599,15 @@ TEST_F(MoNumberInputsTest, ReplacementTakesTheDesignedBoxsPlaceSettingsAndHandle
     key(vkUp);
     EXPECT_EQ(spin->Value(), 25);
     EXPECT_EQ(changes, 1) << "the designed box's handler came along";
+
+    // A designed box that goes leaves its name to its replacement, which a
+    // search by name then finds.
+    auto* deleted = new TNumberBox(form.get());
+    deleted->SetParent(form.get());
+    deleted->SetName(u"Deleted");
+    MoNumberBox* box = MoReplaceTNumberBoxToMoNumberBox(deleted, true, nullptr, 1);
+    EXPECT_EQ(box->Name(), u"Deleted");
+    EXPECT_EQ(form->FindComponent(u"Deleted"), box);
 }
 
 TEST_F(MoNumberInputsTest, TheTextSliderChangesTheBoxOnceOnRelease) {
