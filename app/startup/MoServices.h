@@ -14,6 +14,7 @@
 
 class MoEffectDebugDraw;
 class MoMessagePresenter;
+struct MoGLOnScreen;
 class MoPreferenceSource;
 class MoProjectDefaultsSource;
 class MoTimelineRowSource;
@@ -31,6 +32,10 @@ struct MoServiceOptions {
     // without an editor).
     MoTimelineRowSource* timelineRowSource = nullptr;
     MoViewSink* viewSink = nullptr;
+    // The GL views in windows (MoGLQtOnScreen) for an executable with
+    // windows; null draws every view off screen and links no window system
+    // (motool).
+    MoGLOnScreen* glOnScreen = nullptr;
 };
 
 // The options of an executable that edits: the controller's row source and
@@ -58,6 +63,8 @@ private:
     bool ownsRowSource_ = false;
     MoViewSink* previousViewSink_ = nullptr;
     bool ownsViewSink_ = false;
+    MoGLOnScreen* previousGLOnScreen_ = nullptr;
+    bool ownsGLOnScreen_ = false;
     MoPreferenceSource* previousPreferences_ = nullptr;
     MoProjectDefaultsSource* previousProjectDefaults_ = nullptr;
     MoEffectRendererMaker previousEffectRuntime_ = nullptr;
