@@ -27,6 +27,12 @@ add_compile_definitions(QT_NO_KEYWORDS)
 # and its tests on two cores is a good part faster. Debug builds keep it all.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 
+# Each function and datum in a section of its own, and only what an
+# executable reaches is linked, with only the shared libraries that what is
+# kept uses: motool's commands draw off screen and load no Qt.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections -Wl,--as-needed)
+
 if(MO_SANITIZE)
   add_compile_options(-fsanitize=${MO_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${MO_SANITIZE})

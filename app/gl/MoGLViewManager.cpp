@@ -203,8 +203,13 @@ bool MoRenderThread::IsZeroExtent(float from, float to) {
 }
 
 void MoRenderThread::Run() {
-    std::uint32_t t0 = TThread::GetTickCount();
     MoOpenGLOffscreenMng::GetSelf()->Initialize();
+    // The first pass comes one interval after the start, as every later one
+    // does: the thread starts while the main form is still being made, its
+    // view hidden, and a pass at once held the GL lock through the driver's
+    // set-up while the form's layout waited on it to place the view.
+    sleepMs(SleepTime(0, 0));
+    std::uint32_t t0 = TThread::GetTickCount();
     while (!MoGLViewManager::stopRequested.load()) {
         const std::uint32_t t1 = TThread::GetTickCount();
         for (std::int32_t i = 0; i < MoGLViewManager::SlotCount; ++i) {

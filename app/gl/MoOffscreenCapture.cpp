@@ -128,18 +128,28 @@ void MoOffscreenCapture::Create(std::int32_t x_, std::int32_t y_, std::int32_t w
     MoGL_checkError();
     glBindTexture(GL_TEXTURE_2D, 0);   // never sampled while it is drawn into
 
+    // A frame masks through the stencil and never tests depth (Begin turns
+    // the test off): a stencil of its own, a byte a pixel, is a quarter of
+    // the combined buffer's memory. A driver that takes no stencil alone
+    // gets the combined one.
     glGenRenderbuffersEXT(1, &renderBuffer);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, renderBuffer);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH24_STENCIL8_EXT, bufferWidth, bufferHeight);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_STENCIL_INDEX8_EXT, bufferWidth, bufferHeight);
     MoGL_checkError();
 
     glGenFramebuffersEXT(1, &fbo);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
     MoGL_checkError();
-    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH24_STENCIL8_EXT, bufferWidth, bufferHeight);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
+        MoGL_checkError();
+        status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    }
     complete = status == GL_FRAMEBUFFER_COMPLETE_EXT;
     if (!complete)
         writeLog(MoLogLevel::error, "Offscreen framebuffer is incomplete: status 0x%x %dx%d",
@@ -147,7 +157,7 @@ void MoOffscreenCapture::Create(std::int32_t x_, std::int32_t y_, std::int32_t w
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 
     colorTexture = texture;
-    depthStencil = renderBuffer;
+    stencilBuffer = renderBuffer;
     frameBuffer = fbo;
 }
 
@@ -313,7 +323,7 @@ void MoOffscreenCapture::ReleaseBuffers() {
     bitmap.reset();
     if (created) {
         if (MoGLPlatform::IsContextCurrent()) {
-            GLuint texture = colorTexture, renderBuffer = depthStencil, fbo = frameBuffer;
+            GLuint texture = colorTexture, renderBuffer = stencilBuffer, fbo = frameBuffer;
             glDeleteTextures(1, &texture);
             glDeleteRenderbuffersEXT(1, &renderBuffer);
             glDeleteFramebuffersEXT(1, &fbo);

@@ -124,7 +124,7 @@ protected:
     std::unique_ptr<TBitmap> bitmap;
     std::uint32_t colorTexture = 0;
     std::uint32_t frameBuffer = 0;
-    std::uint32_t depthStencil = 0;
+    std::uint32_t stencilBuffer = 0;
     std::int32_t savedViewport[4] = {};
     std::int32_t poolIndex = -1;
 };

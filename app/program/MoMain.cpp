@@ -4,6 +4,7 @@
 #include "app/program/MoQtMessagePresenter.h"
 #include "app/shell/MoNativeDialogs.h"
 #include "app/startup/MoServices.h"
+#include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     MoServiceOptions options = MoEditorServiceOptions();
     options.messagePresenter = &presenter;
     options.filePanel = MoOpenFileDialogOSX;
+    options.glOnScreen = MoGLQtOnScreen();
     MoServices services(options);
     return _FMXmain();
 }

@@ -207,6 +207,26 @@ void MoXmlTreeMemory::releaseChunks(std::size_t first, std::size_t count) {
     if (offered < first + count) madvise(chunkAddress(offered), (first + count - offered) * kChunkSize, MADV_FREE);
 }
 
+void MoXmlTreeMemory::giveBackEmptied() {
+    std::lock_guard lock(mutex_);
+    for (const std::uint32_t chunk : ready_) kinds_[chunk] = Chunk::unused;
+    ready_.clear();
+    retained_.clear();
+    retainedCount_ = 0;
+    std::fill(isRetained_.begin(), isRetained_.end(), 0);
+    // Runs of emptied chunks, one call each: their next use finds fresh pages.
+    for (std::size_t first = 0; first < committed_;) {
+        if (kinds_[first] != Chunk::unused) {
+            ++first;
+            continue;
+        }
+        std::size_t end = first + 1;
+        while (end < committed_ && kinds_[end] == Chunk::unused) ++end;
+        madvise(chunkAddress(first), (end - first) * kChunkSize, MADV_DONTNEED);
+        first = end;
+    }
+}
+
 void MoXmlTreeMemory::freePage(std::size_t chunk, std::size_t page) {
     const std::uint64_t bit = std::uint64_t(1) << page;
     if (!(usedPages_[chunk] & bit)) return;
@@ -276,6 +296,11 @@ void MoUseXmlTreeMemory() {
     }();
     (void)installed;
 }
+
+void MoGiveBackXmlTreeMemory() {
+    if (gXmlTreeMemory) gXmlTreeMemory->giveBackEmptied();
+}
 #else
 void MoUseXmlTreeMemory() {}
+void MoGiveBackXmlTreeMemory() {}
 #endif

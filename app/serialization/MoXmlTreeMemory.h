@@ -56,6 +56,11 @@ public:
         return p >= base_ && p < base_ + chunkCount_ * kChunkSize;
     }
 
+    // Gives the memory of every chunk no tree holds back to the system now:
+    // the emptied ones kept for the next trees, those offered back, those the
+    // helper readied. For a process that has read all it reads.
+    void giveBackEmptied();
+
     // Chunks holding pages or large blocks now; emptied chunks kept as they are.
     std::size_t chunksInUse() const;
     std::size_t retainedChunks() const;
@@ -110,3 +115,6 @@ private:
 // nothing. Blocks pugixml took from the heap before go back to the heap.
 // Not in builds with the address sanitizer, which watches the heap's blocks.
 void MoUseXmlTreeMemory();
+// The process-wide one's giveBackEmptied, once a process has read its
+// documents (nothing without it).
+void MoGiveBackXmlTreeMemory();

@@ -11,6 +11,7 @@
 #include "app/selection/MoFrameControlSelection.h"
 #include "app/settings/MoOptionsSources.h"
 #include "app/undo/MoViewSink.h"
+#include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/UiThread.h"
 
 #include <utility>
@@ -19,6 +20,11 @@ MoServices::MoServices(const MoServiceOptions& options) {
     // platform/rtl: the write guard tells the log what it could not write
     // and what it left as found.
     previousWriteReport_ = MoSetWriteReport(&writeLog_);
+    // platform/gl
+    if (options.glOnScreen) {
+        previousGLOnScreen_ = MoSetGLOnScreen(options.glOnScreen);
+        ownsGLOnScreen_ = true;
+    }
     // app/foundation
     if (options.messagePresenter) {
         previousPresenter_ = MoSetMessagePresenter(options.messagePresenter);
@@ -71,5 +77,6 @@ MoServices::~MoServices() {
     if (ownsFilePanel_) MoSetFilePanel(std::move(previousFilePanel_));
     moSetOpenFailureListener(std::move(previousOpenFailure_));
     if (ownsPresenter_) MoSetMessagePresenter(previousPresenter_);
+    if (ownsGLOnScreen_) MoSetGLOnScreen(previousGLOnScreen_);
     MoSetWriteReport(previousWriteReport_);
 }

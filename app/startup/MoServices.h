@@ -15,6 +15,7 @@
 
 class MoEffectDebugDraw;
 class MoMessagePresenter;
+struct MoGLOnScreen;
 class MoPreferenceSource;
 class MoProjectDefaultsSource;
 class MoTimelineRowSource;
@@ -35,6 +36,10 @@ struct MoServiceOptions {
     // How the edit operations open a project file handed to them; null
     // leaves what is installed.
     MoProjectOpener projectOpener = nullptr;
+    // The GL views in windows (MoGLQtOnScreen) for an executable with
+    // windows; null draws every view off screen and links no window system
+    // (motool).
+    MoGLOnScreen* glOnScreen = nullptr;
 };
 
 // The options of an executable that edits: the controller's row source and
@@ -64,6 +69,8 @@ private:
     bool ownsViewSink_ = false;
     MoProjectOpener previousProjectOpener_ = nullptr;
     bool ownsProjectOpener_ = false;
+    MoGLOnScreen* previousGLOnScreen_ = nullptr;
+    bool ownsGLOnScreen_ = false;
     MoPreferenceSource* previousPreferences_ = nullptr;
     MoProjectDefaultsSource* previousProjectDefaults_ = nullptr;
     MoEffectRendererMaker previousEffectRuntime_ = nullptr;

@@ -329,7 +329,11 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", display.name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static const MoServices services{MoEditorServiceOptions()};
+    static const MoServices services{[] {
+        MoServiceOptions options = MoEditorServiceOptions();
+        options.glOnScreen = MoGLQtOnScreen();
+        return options;
+    }()};
     Application->Initialize(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

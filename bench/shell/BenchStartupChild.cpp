@@ -121,6 +121,7 @@ int childMain(const std::string& mode) {
     }
     Application->Initialize();
     MoServiceOptions options = MoEditorServiceOptions();
+    options.glOnScreen = MoGLQtOnScreen();
     if (mode == "program" || mode == "drawn") options.filePanel = MoOpenFileDialogOSX;
     MoServices services(options);
     if (mode == "program") {

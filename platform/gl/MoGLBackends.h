@@ -7,10 +7,6 @@ std::unique_ptr<MoGLNativeView> MoGLNewEglView();
 int MoGLEglInitialize();
 bool MoGLEglIsContextCurrent();
 
-std::unique_ptr<MoGLNativeView> MoGLNewQtView();
-int MoGLQtInitialize();
-void MoGLQtPreloadDriver();
-bool MoGLQtIsContextCurrent();
 // Sets up the driver for Qt's X connection (its Display) once per process;
 // a caller that comes while another sets it up waits for it.
 void MoGLXPrepareDisplay(void* display);

@@ -4,9 +4,6 @@
 
 #include <GL/glew.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -14,23 +11,21 @@
 namespace {
 
 std::atomic<MoGLBackend> gBackend{MoGLBackend::None};
+std::atomic<MoGLOnScreen*> gOnScreen{nullptr};
 
 MoGLBackend chooseBackend() {
     if (const char* forced = std::getenv("MOTILOOM_GL"); forced && std::strcmp(forced, "egl") == 0)
         return MoGLBackend::Egl;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const QString name = QGuiApplication::platformName();
-        if (name != "offscreen" && name != "minimal" && name != "minimalegl")
-            return MoGLBackend::Qt;
-    }
-    return MoGLBackend::Egl;
+    MoGLOnScreen* onScreen = gOnScreen.load();
+    return onScreen && onScreen->available() ? MoGLBackend::Qt : MoGLBackend::Egl;
 }
+
+// The on-screen back end when it is the one in use, else null (EGL).
+MoGLOnScreen* onScreenInUse() { return MoGLPlatform::Backend() == MoGLBackend::Qt ? gOnScreen.load() : nullptr; }
 
 }  // namespace
 
-void MoGLPlatform::PrepareApplication() {
-    QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
-}
+MoGLOnScreen* MoSetGLOnScreen(MoGLOnScreen* onScreen) { return gOnScreen.exchange(onScreen); }
 
 MoGLBackend MoGLPlatform::Backend() {
     MoGLBackend backend = gBackend.load();
@@ -44,23 +39,26 @@ MoGLBackend MoGLPlatform::Backend() {
 void MoGLPlatform::UseBackend(MoGLBackend backend) { gBackend.store(backend); }
 
 int MoGLPlatform::Initialize() {
-    return Backend() == MoGLBackend::Qt ? MoGLQtInitialize() : MoGLEglInitialize();
+    MoGLOnScreen* onScreen = onScreenInUse();
+    return onScreen ? onScreen->initialize() : MoGLEglInitialize();
 }
 
 void MoGLPlatform::PreloadDriver() {
-    if (Backend() == MoGLBackend::Egl) MoGLEglInitialize();
-    else MoGLQtPreloadDriver();
+    if (MoGLOnScreen* onScreen = onScreenInUse()) onScreen->preloadDriver();
+    else MoGLEglInitialize();
 }
 
 std::unique_ptr<MoGLNativeView> MoGLPlatform::NewView() {
-    return Backend() == MoGLBackend::Qt ? MoGLNewQtView() : MoGLNewEglView();
+    MoGLOnScreen* onScreen = onScreenInUse();
+    return onScreen ? onScreen->newView() : MoGLNewEglView();
 }
 
 bool MoGLPlatform::IsContextCurrent() {
-    return Backend() == MoGLBackend::Qt ? MoGLQtIsContextCurrent() : MoGLEglIsContextCurrent();
+    MoGLOnScreen* onScreen = onScreenInUse();
+    return onScreen ? onScreen->isContextCurrent() : MoGLEglIsContextCurrent();
 }
 
 bool MoGLPlatform::IsGlewInitSuccess(unsigned int glewResult) {
     return glewResult == GLEW_OK ||
-           (glewResult == GLEW_ERROR_NO_GLX_DISPLAY && Backend() == MoGLBackend::Egl);
+           (glewResult == GLEW_ERROR_NO_GLX_DISPLAY && !onScreenInUse());
 }

@@ -5,6 +5,8 @@
 //        a control of a form; one QOpenGLContext per view.
 //   EGL: Mesa's surfaceless platform with a pbuffer per view, for tests, CI
 //        and exports without a display.
+// The Qt one is reached only through the on-screen back end the executable
+// installs (MoSetGLOnScreen).
 // Every context asks for the compatibility profile: all drawing is
 // fixed-function immediate mode.
 
@@ -85,14 +87,33 @@ public:
     virtual void SetInputSink(MoGLInputSink* sink) = 0;
 };
 
+// The on-screen back end, Qt's (MoGLQtOnScreen): installed by the
+// executables with windows (MoServiceOptions::glOnScreen). Without it every
+// view is EGL's, and nothing of the window system is linked: motool's
+// commands load no Qt.
+struct MoGLOnScreen {
+    // Whether a Qt GUI application with a windowing platform runs.
+    bool (*available)();
+    int (*initialize)();
+    void (*preloadDriver)();
+    std::unique_ptr<MoGLNativeView> (*newView)();
+    bool (*isContextCurrent)();
+};
+
+// Qt's on-screen back end.
+MoGLOnScreen* MoGLQtOnScreen();
+// Installs the on-screen back end (null: none); returns the one before.
+MoGLOnScreen* MoSetGLOnScreen(MoGLOnScreen* onScreen);
+
 class MoGLPlatform {
 public:
     // Must run before the Qt application object exists: the user-interface
     // thread and the render thread both make contexts current.
     static void PrepareApplication();
 
-    // The back end in use: Qt when a Qt GUI application with a windowing
-    // platform runs, EGL otherwise; $MOTILOOM_GL=egl forces EGL.
+    // The back end in use: Qt when the on-screen back end is installed and
+    // available, EGL otherwise; $MOTILOOM_GL=egl forces EGL. UseBackend(Qt)
+    // without an on-screen back end installed leaves EGL in use.
     static MoGLBackend Backend();
     static void UseBackend(MoGLBackend backend);
 

@@ -240,10 +240,21 @@ private:
 
 }  // namespace
 
-bool MoGLQtIsContextCurrent() { return QOpenGLContext::currentContext() != nullptr; }
+void MoGLPlatform::PrepareApplication() {
+    QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
+}
 
-void MoGLQtPreloadDriver() { prepareXDisplay(); }
-
-int MoGLQtInitialize() { return QGuiApplication::instance() ? 1 : 0; }
-
-std::unique_ptr<MoGLNativeView> MoGLNewQtView() { return std::make_unique<QtView>(); }
+MoGLOnScreen* MoGLQtOnScreen() {
+    static MoGLOnScreen qt{
+        [] {
+            if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+            const QString name = QGuiApplication::platformName();
+            return name != "offscreen" && name != "minimal" && name != "minimalegl";
+        },
+        [] { return QGuiApplication::instance() ? 1 : 0; },
+        [] { prepareXDisplay(); },
+        []() -> std::unique_ptr<MoGLNativeView> { return std::make_unique<QtView>(); },
+        [] { return QOpenGLContext::currentContext() != nullptr; },
+    };
+    return &qt;
+}

@@ -16,10 +16,23 @@ MO_DEFINE_CLASS(TApplication, TComponent)
 MO_DEFINE_CLASS(TScreen, TComponent)
 
 void MoInstallUiDisplayServices();
+void MoInstallUiThreadQueue();
 
 namespace {
 // Created by Initialize; lives to the end of the process.
 QApplication* gQtApplication = nullptr;
+
+// A turn of the event loop: set by Initialize, null before. Reached only
+// through it, the loop is linked only where an application is made: motool
+// loads no Qt.
+void (*gProcessEvents)() = nullptr;
+
+void processEvents() {
+    if (!QCoreApplication::instance())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 }  // namespace
 
 // The screen is defined first so that it outlives the forms the
@@ -39,6 +52,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize(int argc, char** argv) {
+    gProcessEvents = processEvents;
+    MoInstallUiThreadQueue();
     if (QCoreApplication::instance())
         return;
     // The UI and render threads both make GL contexts current under one lock.
@@ -84,10 +99,8 @@ void TApplication::SetCommandLine(int argc, char** argv) {
 bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }
 
 void TApplication::ProcessMessages() {
-    if (!QCoreApplication::instance())
-        return;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (gProcessEvents)
+        gProcessEvents();
 }
 
 void TApplication::Run() {

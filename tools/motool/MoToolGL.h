@@ -9,6 +9,7 @@
 #include "app/gl/MoGLViewManager.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
+#include "app/serialization/MoXmlTreeMemory.h"
 #include "platform/gl/MoGLPlatform.h"
 #include "tools/motool/MoToolProject.h"
 
@@ -27,6 +28,10 @@ public:
         : driver_(loadDriver()) {
         MoGLTextureManager::instance();   // images queue their textures as the project loads
         project = MoToolOpenProject(projectPath);
+        // The documents are read and nothing parses another: what their
+        // trees emptied is given back before the driver and the frames
+        // take their memory.
+        MoGiveBackXmlTreeMemory();
         if (project) anime = MoToolFindAnime(*project, animeName, command);
     }
     MoToolRenderSource(const MoToolRenderSource&) = delete;

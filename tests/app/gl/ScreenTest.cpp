@@ -36,6 +36,7 @@ TEST(GLScreenTest, RenderThreadDrawsTwoViewsOverTheirControls) {
     static char* argv[] = {name, nullptr};
     MoGLPlatform::PrepareApplication();
     QApplication app(argc, argv);
+    MoSetGLOnScreen(MoGLQtOnScreen());
     MoGLPlatform::UseBackend(MoGLBackend::Qt);
 
     QWidget form;
@@ -102,6 +103,7 @@ TEST(GLScreenTest, AViewDrawnOnDemandShowsItsSizeFromTheFirstFrameOn) {
     static char* argv[] = {name, nullptr};
     MoGLPlatform::PrepareApplication();
     QApplication app(argc, argv);
+    MoSetGLOnScreen(MoGLQtOnScreen());
     MoGLPlatform::UseBackend(MoGLBackend::Qt);
 
     QWidget form;
@@ -170,6 +172,7 @@ TEST(GLScreenTest, AViewDrawnOnDemandShowsItsSizeFromTheFirstFrameOn) {
     static char* argv[] = {name, nullptr};
     MoGLPlatform::PrepareApplication();
     new QApplication(argc, argv);   // as in the program: it lives to the end
+    MoSetGLOnScreen(MoGLQtOnScreen());
     MoGLPlatform::UseBackend(MoGLBackend::Qt);
     auto* form = new QWidget;
     form->setGeometry(40, 40, 200, 120);

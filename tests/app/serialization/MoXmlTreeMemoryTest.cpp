@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +28,16 @@ bool hasStamp(const void* block, std::size_t size, std::uint8_t seed) {
     for (std::size_t i = 0; i + 1 < size; i += 512)
         if (bytes[i] != static_cast<std::uint8_t>(seed + i / 512)) return false;
     return bytes[size - 1] == seed;
+}
+
+// Pages of the range [block, block + size) the process holds in memory.
+std::size_t residentPages(void* block, std::size_t size) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((size + page - 1) / page);
+    if (::mincore(block, size, resident.data()) != 0) return 0;
+    std::size_t count = 0;
+    for (unsigned char r : resident) count += r & 1;
+    return count;
 }
 
 } // namespace
@@ -197,5 +210,47 @@ TEST(MoXmlTreeMemory, ALargeTreeFindsTheNextChunksReadiedASmallOneNone) {
     for (std::size_t i = 0; i < pages.size(); ++i)
         ASSERT_TRUE(hasStamp(pages[i], kPage, static_cast<std::uint8_t>(i + 1))) << "page " << i;
     for (void* page : pages) memory.deallocate(page);
+    EXPECT_EQ(memory.chunksInUse(), 0u);
+}
+
+// A process that has read its documents gives back the chunks its trees
+// emptied, kept and readied alike; the chunks still in use keep their
+// pages, and the emptied ones serve the next trees.
+TEST(MoXmlTreeMemory, EmptiedChunksGivenBackHoldNoMemoryAndServeAgain) {
+    MoXmlTreeMemory memory(64, true);
+    const std::size_t perChunk = kChunk / kPage;
+    std::vector<void*> pages;
+    for (std::size_t i = 0; i < perChunk * (MoXmlTreeMemory::kChunksAhead + 1); ++i) {
+        pages.push_back(memory.allocate(kPage));
+        stamp(pages.back(), kPage, static_cast<std::uint8_t>(i));
+    }
+    void* run = memory.allocate(kChunk * 2);
+    stamp(run, kChunk * 2, 9);
+    for (int i = 0; i < 500 && memory.readyChunks() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(memory.readyChunks(), 0u);
+    const auto residentOfPages = [&pages] {
+        std::size_t count = 0;
+        for (void* page : pages) count += residentPages(page, kPage);
+        return count;
+    };
+    for (void* page : pages) memory.deallocate(page);
+    ASSERT_GT(memory.retainedChunks(), 0u);
+    ASSERT_GT(residentOfPages(), 0u);
+
+    memory.giveBackEmptied();
+    EXPECT_EQ(memory.retainedChunks(), 0u);
+    EXPECT_EQ(memory.readyChunks(), 0u);
+    EXPECT_EQ(memory.chunksInUse(), 2u);
+    EXPECT_EQ(residentOfPages(), 0u);
+    EXPECT_EQ(residentPages(run, kChunk * 2), kChunk * 2 / static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+    EXPECT_TRUE(hasStamp(run, kChunk * 2, 9));
+
+    void* again = memory.allocate(kPage);
+    EXPECT_TRUE(memory.owns(again));
+    stamp(again, kPage, 42);
+    EXPECT_TRUE(hasStamp(again, kPage, 42));
+    memory.deallocate(again);
+    memory.deallocate(run);
     EXPECT_EQ(memory.chunksInUse(), 0u);
 }

@@ -28,6 +28,7 @@ public:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (make test runs under xvfb-run)";
         GxShellTest::SetUp();
         GxImpl::instance().InitOSXWorkaroundForMouseEvent();
+        MoSetGLOnScreen(MoGLQtOnScreen());
         MoGLPlatform::UseBackend(MoGLBackend::Qt);
         image = new TImage(form);
         image->SetBounds(100, 80, 300, 200);

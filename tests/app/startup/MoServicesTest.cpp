@@ -9,6 +9,7 @@
 #include "app/settings/MoOptions.h"
 #include "app/settings/MoOptionsSources.h"
 #include "app/undo/MoViewSink.h"
+#include "platform/gl/MoGLPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +113,27 @@ TEST(MoServicesTest, TheEditorsRowsViewPassAndProjectOpenerLiveAsLongAsTheServic
     MoSetProjectOpener(nullptr);
     MoSetViewSink(nullptr);
     MoSetTimelineRowSource(nullptr);
+}
+
+// The GL views in windows come from the options: without them every view is
+// drawn off screen, as motool's are.
+TEST(MoServicesTest, TheGLViewsInWindowsLiveAsLongAsTheServicesThatWereGivenThem) {
+    static MoGLOnScreen windows{[] { return true; }, [] { return 1; }, [] {},
+                                [] { return std::unique_ptr<MoGLNativeView>(); }, [] { return false; }};
+    const auto chosen = [] {
+        MoGLPlatform::UseBackend(MoGLBackend::None);
+        return MoGLPlatform::Backend();
+    };
+    {
+        const MoServices services;
+        EXPECT_EQ(chosen(), MoGLBackend::Egl);
+    }
+    {
+        MoServiceOptions options;
+        options.glOnScreen = &windows;
+        const MoServices services(options);
+        EXPECT_EQ(chosen(), MoGLBackend::Qt);
+    }
+    EXPECT_EQ(chosen(), MoGLBackend::Egl);
+    MoGLPlatform::UseBackend(MoGLBackend::None);
 }

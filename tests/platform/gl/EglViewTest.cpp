@@ -122,9 +122,11 @@ TEST(GlewResultTest, NoGlxDisplayCountsAsSuccessOnlyUnderEgl) {
     EXPECT_TRUE(MoGLPlatform::IsGlewInitSuccess(GLEW_OK));
     EXPECT_TRUE(MoGLPlatform::IsGlewInitSuccess(GLEW_ERROR_NO_GLX_DISPLAY));
     EXPECT_FALSE(MoGLPlatform::IsGlewInitSuccess(GLEW_ERROR_NO_GL_VERSION));
+    MoGLOnScreen* before = MoSetGLOnScreen(MoGLQtOnScreen());
     MoGLPlatform::UseBackend(MoGLBackend::Qt);
     EXPECT_FALSE(MoGLPlatform::IsGlewInitSuccess(GLEW_ERROR_NO_GLX_DISPLAY));
     MoGLPlatform::UseBackend(MoGLBackend::Egl);
+    MoSetGLOnScreen(before);
 }
 
 }  // namespace

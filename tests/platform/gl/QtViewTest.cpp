@@ -64,6 +64,7 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X display (make test runs under xvfb-run)";
         guiApp();
+        MoSetGLOnScreen(MoGLQtOnScreen());
         MoGLPlatform::UseBackend(MoGLBackend::Qt);
         ASSERT_NE(MoGLPlatform::Initialize(), 0);
         form = std::make_unique<KeyForm>();
@@ -96,6 +97,7 @@ TEST(QtDriverPreload, TheFirstViewDrawsWhileAnotherThreadSetsTheDriverUp) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display (make test runs under xvfb-run)";
     guiApp();
+    MoSetGLOnScreen(MoGLQtOnScreen());
     MoGLPlatform::UseBackend(MoGLBackend::Qt);
     std::jthread preload([] { MoGLPlatform::PreloadDriver(); });
     QWidget form;
@@ -145,6 +147,7 @@ TEST(QtDriverPreload, TheDriverOutlivesTheApplicationsConnection) {
     static char* argv[] = {name, nullptr};
     MoGLPlatform::PrepareApplication();
     auto app = std::make_unique<QApplication>(argc, argv);
+    MoSetGLOnScreen(MoGLQtOnScreen());
     MoGLPlatform::UseBackend(MoGLBackend::Qt);
     MoGLPlatform::PreloadDriver();
     const std::vector<std::string> drivers = loadedDrivers();

@@ -69,6 +69,25 @@ protected:
     fs::path folder;
 };
 
+// The commands draw off screen: the libraries motool starts with hold
+// nothing of Qt, whose loading and start were a tenth of a one-frame render's
+// memory and time. (The loader lists them and ends, as ldd has it do.) An
+// unoptimised build keeps code no command reaches, and Qt with it.
+TEST_F(MotoolRenderTest, StartsWithoutTheToolkit) {
+#if !defined(__OPTIMIZE__)
+    GTEST_SKIP() << "an unoptimised build links what no command reaches";
+#endif
+    const std::string command = std::string("LD_TRACE_LOADED_OBJECTS=1 ") + MOTOOL_PATH;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string libraries;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) libraries.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_NE(libraries.find("libEGL"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
+}
+
 TEST_F(MotoolRenderTest, FrameMatchesTheReferencePicture) {
     const fs::path out = folder / "frame.png";
     ASSERT_EQ(motool("render " + (data / "scene" / "scene.mopj").string() + " scene/Turn 5 " + out.string()), 0);
