@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-class MoCurveParamList : public MoClipboardObject {
+class MoCurveParamList : public MoUnreferencingClipboardObject {
 public:
     struct Record {
         std::int32_t ipType = 0;
@@ -25,10 +25,6 @@ public:
     std::int32_t EncodeData(std::uint8_t* destination) override;
     // -1, keeping the records, when the count does not fit in the size bytes.
     std::int32_t DecodeData(const std::uint8_t* source, std::int32_t size) override;
-    std::int32_t GetReferenceCount() override { return 0; }
-    std::int32_t EncodeReference(MoClipboardReference*) override { return 0; }
-    std::int32_t DecodeReference(MoClipboardReference*) override { return 0; }
-    void ResetReference(MoClipboardReference*, std::int32_t) override {}
 
     std::vector<Record> records;
 };

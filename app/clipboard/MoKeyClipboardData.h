@@ -22,7 +22,7 @@ void MoWriteCurveBinary(MoBinaryWriter& writer, const MoCurve& curve);
 bool MoReadCurveBinary(MoBinaryReader& reader, MoCurve& curve);
 
 // Owns the keys of all its entries.
-class MoKeyClipboardData : public MoClipboardObject {
+class MoKeyClipboardData : public MoUnreferencingClipboardObject {
 public:
     MoKeyClipboardData() { classId = MoClassId::keyAndTimeList; }
     MoKeyClipboardData(const MoKeyClipboardData&) = delete;
@@ -35,10 +35,6 @@ public:
     // Replaces the content with the payload read from the size bytes; -1,
     // changing nothing, when anything in it overruns them.
     std::int32_t DecodeData(const std::uint8_t* source, std::int32_t size) override;
-    std::int32_t GetReferenceCount() override { return 0; }
-    std::int32_t EncodeReference(MoClipboardReference*) override { return 0; }
-    std::int32_t DecodeReference(MoClipboardReference*) override { return 0; }
-    void ResetReference(MoClipboardReference*, std::int32_t) override {}
 
     // Deletes every key and empties the lists.
     void clear();

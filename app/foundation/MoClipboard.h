@@ -33,6 +33,15 @@ public:
     virtual void ResetReference(MoClipboardReference* table, std::int32_t count) = 0;
 };
 
+// An item that refers to no document: it has no references to record.
+class MoUnreferencingClipboardObject : public MoClipboardObject {
+public:
+    std::int32_t GetReferenceCount() override { return 0; }
+    std::int32_t EncodeReference(MoClipboardReference*) override { return 0; }
+    std::int32_t DecodeReference(MoClipboardReference*) override { return 0; }
+    void ResetReference(MoClipboardReference*, std::int32_t) override {}
+};
+
 // The kinds the clipboard rebuilds from a block: each item class registers
 // how to make an empty item of its kind, and for items that carry the
 // context of a paste (a part), how to get it.
@@ -41,7 +50,7 @@ using MoClipboardContextOf = void* (*)(MoClipboardObject* item);
 void MoRegisterClipboardKind(MoClassId kind, MoClipboardObjectMaker maker, MoClipboardContextOf contextOf = nullptr);
 
 // Weights of bone rows copied by the manual weight editor.
-class MoBoneWeightList final : public MoClipboardObject {
+class MoBoneWeightList final : public MoUnreferencingClipboardObject {
 public:
     MoBoneWeightList();
     explicit MoBoneWeightList(std::vector<std::int32_t> weights);
@@ -50,10 +59,6 @@ public:
     std::int32_t GetSize() override;
     std::int32_t EncodeData(std::uint8_t* destination) override;
     std::int32_t DecodeData(const std::uint8_t* source, std::int32_t size) override;
-    std::int32_t GetReferenceCount() override { return 0; }
-    std::int32_t EncodeReference(MoClipboardReference*) override { return 0; }
-    std::int32_t DecodeReference(MoClipboardReference*) override { return 0; }
-    void ResetReference(MoClipboardReference*, std::int32_t) override {}
 
     std::vector<std::int32_t> weights;
 };
