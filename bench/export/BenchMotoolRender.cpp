@@ -51,16 +51,8 @@ std::string makeProject(const fs::path& folder, int parts) {
     fs::copy(source / "cellmaps", folder / "cellmaps");
     fs::copy(source / "images", folder / "images");
     std::ostringstream list, setup, turn;
-    list << "<value><name>root</name><arrayIndex>0</arrayIndex><parentIndex>-1</parentIndex><type>null</type>"
-            "<boundsType>none</boundsType><inheritType>self</inheritType><alphaBlendType>mix</alphaBlendType>"
-            "<show>1</show><locked>0</locked></value>";
-    setup << "<partAnime><partName>root</partName><attributes><attribute tag=\"HIDE\"><key time=\"0\"><value>0"
-             "</value></key></attribute></attributes></partAnime>";
     for (int i = 0; i < parts; ++i) {
-        list << "<value><name>p" << i << "</name><arrayIndex>" << i + 1
-             << "</arrayIndex><parentIndex>0</parentIndex><type>normal</type><boundsType>none</boundsType>"
-                "<inheritType>parent</inheritType><alphaBlendType>mix</alphaBlendType><show>1</show><locked>0"
-                "</locked></value>";
+        list << peerscene::partListValue(i);
         setup << "<partAnime><partName>p" << i << "</partName><attributes><attribute tag=\"CELL\"><key time=\"0\">"
               << "<value><mapId>0</mapId><name>" << (i % 2 ? "disc" : "quad") << "</name></value></key></attribute>"
               << "<attribute tag=\"POSX\"><key time=\"0\"><value>" << i % 40 * 32 - 624 << "</value></key></attribute>"
@@ -72,18 +64,7 @@ std::string makeProject(const fs::path& folder, int parts) {
                 "ipType=\"linear\"><value>0</value></key><key time=\"59\" ipType=\"linear\"><value>360</value>"
                 "</key></attribute></attributes></partAnime>";
     }
-    const std::string settings = "<settings><fps>30</fps><frameCount>60</frameCount><canvasSize>1280 720"
-                                 "</canvasSize><pivot>0 0</pivot><bgColor>FF203040</bgColor></settings>";
-    std::ofstream(folder / "anime/scene.moae")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
-           "<MotiloomAnimePack version=\"2.00.04\" edition=\"Professional\" editorVersion=\"6.5.0\">"
-        << settings << "<name>scene</name><Model><partList>" << list.str()
-        << "</partList><boneList /><meshList /></Model><cellmapNames><value>scene.moce</value></cellmapNames>"
-           "<animeList><anime><name>Setup</name><overrideSettings>0</overrideSettings>"
-        << settings << "<labels /><isSetup>1</isSetup><partAnimes>" << setup.str()
-        << "</partAnimes></anime><anime><name>Turn</name><overrideSettings>0</overrideSettings>" << settings
-        << "<labels /><isSetup>0</isSetup><partAnimes>" << turn.str()
-        << "</partAnimes></anime></animeList></MotiloomAnimePack>\n";
+    peerscene::writeAnimePack(folder / "anime/scene.moae", list.str(), setup.str(), turn.str());
     return (folder / "scene.mopj").string();
 }
 

@@ -69,6 +69,41 @@ inline Part part(int i) {
     return {i % kCells, x0, y0, -x0 / 2, -y0 / 2, 0.5 + (i % 5) * 0.25};
 }
 
+// The part list's entry of part p<i>, a child of the root.
+inline std::string partListValue(int i) {
+    std::ostringstream text;
+    text << "<value><name>p" << i << "</name><arrayIndex>" << i + 1
+         << "</arrayIndex><parentIndex>0</parentIndex><type>normal</type><boundsType>none</boundsType>"
+            "<inheritType>parent</inheritType><alphaBlendType>mix</alphaBlendType><show>1</show><locked>0"
+            "</locked></value>";
+    return text.str();
+}
+
+// An anime pack of the parts p0... under a root, on a 1280 x 720 canvas of
+// 60 frames: its part list, and the part animes of its Setup and of the
+// animation Turn, the root's own entries put before them.
+inline void writeAnimePack(const fs::path& file, const std::string& parts, const std::string& setup,
+                           const std::string& turn) {
+    const std::string settings = "<settings><fps>30</fps><frameCount>60</frameCount><canvasSize>1280 720"
+                                 "</canvasSize><pivot>0 0</pivot><bgColor>FF203040</bgColor></settings>";
+    std::ofstream(file)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+           "<MotiloomAnimePack version=\"2.00.04\" edition=\"Professional\" editorVersion=\"6.5.0\">"
+        << settings
+        << "<name>scene</name><Model><partList><value><name>root</name><arrayIndex>0</arrayIndex><parentIndex>-1"
+           "</parentIndex><type>null</type><boundsType>none</boundsType><inheritType>self</inheritType>"
+           "<alphaBlendType>mix</alphaBlendType><show>1</show><locked>0</locked></value>"
+        << parts
+        << "</partList><boneList /><meshList /></Model><cellmapNames><value>scene.moce</value></cellmapNames>"
+           "<animeList><anime><name>Setup</name><overrideSettings>0</overrideSettings>"
+        << settings
+        << "<labels /><isSetup>1</isSetup><partAnimes><partAnime><partName>root</partName><attributes><attribute "
+           "tag=\"HIDE\"><key time=\"0\"><value>0</value></key></attribute></attributes></partAnime>"
+        << setup << "</partAnimes></anime><anime><name>Turn</name><overrideSettings>0</overrideSettings>" << settings
+        << "<labels /><isSetup>0</isSetup><partAnimes>" << turn
+        << "</partAnimes></anime></animeList></MotiloomAnimePack>\n";
+}
+
 // The project of this program; returns the path of its project file.
 inline std::string writeProject(const fs::path& folder, const fs::path& sheet, int parts) {
     fs::create_directories(folder / "anime");
@@ -106,17 +141,9 @@ inline std::string writeProject(const fs::path& folder, const fs::path& sheet, i
         return text.str();
     };
     std::ostringstream list, setup, turn;
-    setup << "<partAnime><partName>root</partName><attributes><attribute tag=\"HIDE\"><key time=\"0\"><value>0"
-             "</value></key></attribute></attributes></partAnime>";
-    list << "<value><name>root</name><arrayIndex>0</arrayIndex><parentIndex>-1</parentIndex><type>null</type>"
-            "<boundsType>none</boundsType><inheritType>self</inheritType><alphaBlendType>mix</alphaBlendType>"
-            "<show>1</show><locked>0</locked></value>";
     for (int i = 0; i < parts; ++i) {
         const Part p = part(i);
-        list << "<value><name>p" << i << "</name><arrayIndex>" << i + 1
-             << "</arrayIndex><parentIndex>0</parentIndex><type>normal</type><boundsType>none</boundsType>"
-                "<inheritType>parent</inheritType><alphaBlendType>mix</alphaBlendType><show>1</show><locked>0"
-                "</locked></value>";
+        list << partListValue(i);
         setup << "<partAnime><partName>p" << i << "</partName><attributes><attribute tag=\"CELL\"><key time=\"0\">"
               << "<value><mapId>0</mapId><name>c" << p.cell << "</name></value></key></attribute><attribute "
               << "tag=\"HIDE\"><key time=\"0\"><value>0</value></key></attribute></attributes></partAnime>";
@@ -124,18 +151,7 @@ inline std::string writeProject(const fs::path& folder, const fs::path& sheet, i
              << linear("POSY", p.y0, p.y1) << linear("ROTZ", 0, 360) << linear("SCLX", 1, p.scale1)
              << linear("SCLY", 1, p.scale1) << "</attributes></partAnime>";
     }
-    const std::string settings = "<settings><fps>30</fps><frameCount>60</frameCount><canvasSize>1280 720"
-                                 "</canvasSize><pivot>0 0</pivot><bgColor>FF203040</bgColor></settings>";
-    std::ofstream(folder / "anime/scene.moae")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
-           "<MotiloomAnimePack version=\"2.00.04\" edition=\"Professional\" editorVersion=\"6.5.0\">"
-        << settings << "<name>scene</name><Model><partList>" << list.str()
-        << "</partList><boneList /><meshList /></Model><cellmapNames><value>scene.moce</value></cellmapNames>"
-           "<animeList><anime><name>Setup</name><overrideSettings>0</overrideSettings>"
-        << settings << "<labels /><isSetup>1</isSetup><partAnimes>" << setup.str()
-        << "</partAnimes></anime><anime><name>Turn</name><overrideSettings>0</overrideSettings>" << settings
-        << "<labels /><isSetup>0</isSetup><partAnimes>" << turn.str()
-        << "</partAnimes></anime></animeList></MotiloomAnimePack>\n";
+    writeAnimePack(folder / "anime/scene.moae", list.str(), setup.str(), turn.str());
     return (folder / "scene.mopj").string();
 }
 
