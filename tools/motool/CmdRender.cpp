@@ -5,6 +5,8 @@
 #include "app/export/MoPreviewExporter.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAnimePack.h"
+#include "app/model/MoCellMap.h"
+#include "app/model/MoCellMapTexture.h"
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
@@ -81,6 +83,10 @@ int render(const MoToolArgs& args) {
     std::vector<std::uint8_t> picture;
     MoToolOffscreenGL gl([&] {
         MoToolPhase("gl");
+        // The pass has uploaded the textures before it draws: the one frame
+        // needs no decoded pixel beside them.
+        for (const auto& [name, map] : source.project->cellmaps_)
+            if (map && map->texture) map->texture->dropPixels();
         MoAnimePlayer::instance()->change(anime);
         exporter.SetupCapture(anime);
         exporter.RenderFrame(static_cast<std::int32_t>(frame));
