@@ -109,6 +109,7 @@ MoOffscreenCapture::~MoOffscreenCapture() { ReleaseBuffers(); }
 void MoOffscreenCapture::Create(std::int32_t x_, std::int32_t y_, std::int32_t width_, std::int32_t height_,
                                 std::int32_t bufferWidth_, std::int32_t bufferHeight_) {
     created = true;
+    framed = false;
     x = x_;
     y = y_;
     width = width_;
@@ -206,12 +207,15 @@ void MoOffscreenCapture::End() {
         MoOpenGLOffscreenMng::GetSelf()->DeleteFrameBuffer(poolIndex);
         poolIndex = -1;
     }
-    // Every byte is read back over: a buffer of the right size is not cleared.
-    pixels.resize(readBackBytes());
-    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, bufferWidth, bufferHeight, GL_RGBA, deepColour ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE,
-                 pixels.data());
+    framed = true;
+    if (readBackOnEnd) {
+        // Every byte is read back over: a buffer of the right size is not cleared.
+        pixels.resize(readBackBytes());
+        glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, bufferWidth, bufferHeight, GL_RGBA, deepColour ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE,
+                     pixels.data());
+    }
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
@@ -219,6 +223,16 @@ void MoOffscreenCapture::End() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+void MoOffscreenCapture::readRows(std::int32_t first, std::int32_t count, std::uint8_t* out) const {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, first, bufferWidth, count, GL_RGBA, deepColour ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, out);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(bound));
 }
 
 void MoOffscreenCapture::filePixels(const std::uint8_t* readBack, bool deep, bool opaque, std::size_t count,
@@ -321,6 +335,7 @@ void MoOffscreenCapture::ReleaseBuffers() {
     pixels.clear();
     pixels.shrink_to_fit();
     bitmap.reset();
+    framed = false;
     if (created) {
         if (MoGLPlatform::IsContextCurrent()) {
             GLuint texture = colorTexture, renderBuffer = stencilBuffer, fbo = frameBuffer;
