@@ -133,18 +133,21 @@ void MoOffscreenCapture::Create(std::int32_t x_, std::int32_t y_, std::int32_t w
     // the test off): a stencil of its own, a byte a pixel, is a quarter of
     // the combined buffer's memory. A driver that takes no stencil alone
     // gets the combined one.
-    glGenRenderbuffersEXT(1, &renderBuffer);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, renderBuffer);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_STENCIL_INDEX8_EXT, bufferWidth, bufferHeight);
-    MoGL_checkError();
+    if (withStencil) {
+        glGenRenderbuffersEXT(1, &renderBuffer);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, renderBuffer);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_STENCIL_INDEX8_EXT, bufferWidth, bufferHeight);
+        MoGL_checkError();
+    }
 
     glGenFramebuffersEXT(1, &fbo);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
+    if (withStencil)
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
     MoGL_checkError();
     GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT && withStencil) {
         glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH24_STENCIL8_EXT, bufferWidth, bufferHeight);
         glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
         glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);

@@ -119,6 +119,9 @@ public:
     // False: End reads nothing back and the frame stays in the buffers for
     // readRows.
     bool readBackOnEnd = true;
+    // Set before Create: false for a frame no mask draws into, which then
+    // has no stencil (the tests against it pass, as against its clear value).
+    bool withStencil = true;
 
 protected:
     // The projection of the capture: its buffer as the viewport, the

@@ -9,6 +9,8 @@
 #include "app/model/MoAnimePack.h"
 #include "app/model/MoCellMap.h"
 #include "app/model/MoCellMapTexture.h"
+#include "app/model/MoModel.h"
+#include "app/model/MoPart.h"
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
@@ -51,6 +53,15 @@ MoAnime* MoToolFindAnime(MoProject& project, const std::string& name, const char
 }
 
 namespace {
+
+// Whether a part of the project is a mask: nothing else writes a stencil.
+bool hasMasks(MoProject& project) {
+    for (const auto& [path, pack] : project.animepacks_)
+        if (pack && pack->model)
+            for (const MoPart* part : pack->model->getPartList())
+                if (part && part->type == MoPartType::mask) return true;
+    return false;
+}
 
 // The frame in the capture's buffers as a PNG without alpha, read back a
 // band of rows at a time.
@@ -106,6 +117,7 @@ int render(const MoToolArgs& args) {
     // never held whole beside them; the other formats take it whole.
     const bool banded = motool::imageEncoderFor(args[3]) == MoImageEncoderNamed(u".png");
     exporter.readBackOnEnd = !banded;
+    exporter.withStencil = hasMasks(*source.project);
     std::vector<std::uint8_t> picture, file;
     bool drawn = false, encoded = false;
     MoToolOffscreenGL gl([&] {
