@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ int render(const MoToolArgs& args) {
         motool::refuseImageName("render", args[3]);
         return 2;
     }
+    // The driver starts a rasteriser thread a core, and each would take an
+    // arena of the allocator of its own for its few blocks: one frame needs
+    // no more than the one the process has.
+    mallopt(M_ARENA_MAX, 1);
     MoToolConsolePresenter presenter;
     MoToolRenderSource source(args[0], args[1], "render");
     MoAnime* anime = source.anime;
