@@ -109,6 +109,7 @@ MoOffscreenCapture::~MoOffscreenCapture() { ReleaseBuffers(); }
 void MoOffscreenCapture::Create(std::int32_t x_, std::int32_t y_, std::int32_t width_, std::int32_t height_,
                                 std::int32_t bufferWidth_, std::int32_t bufferHeight_) {
     created = true;
+    framed = false;
     x = x_;
     y = y_;
     width = width_;
@@ -132,18 +133,21 @@ void MoOffscreenCapture::Create(std::int32_t x_, std::int32_t y_, std::int32_t w
     // the test off): a stencil of its own, a byte a pixel, is a quarter of
     // the combined buffer's memory. A driver that takes no stencil alone
     // gets the combined one.
-    glGenRenderbuffersEXT(1, &renderBuffer);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, renderBuffer);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_STENCIL_INDEX8_EXT, bufferWidth, bufferHeight);
-    MoGL_checkError();
+    if (withStencil) {
+        glGenRenderbuffersEXT(1, &renderBuffer);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, renderBuffer);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_STENCIL_INDEX8_EXT, bufferWidth, bufferHeight);
+        MoGL_checkError();
+    }
 
     glGenFramebuffersEXT(1, &fbo);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
+    if (withStencil)
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
     MoGL_checkError();
     GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT && withStencil) {
         glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH24_STENCIL8_EXT, bufferWidth, bufferHeight);
         glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
         glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderBuffer);
@@ -206,12 +210,15 @@ void MoOffscreenCapture::End() {
         MoOpenGLOffscreenMng::GetSelf()->DeleteFrameBuffer(poolIndex);
         poolIndex = -1;
     }
-    // Every byte is read back over: a buffer of the right size is not cleared.
-    pixels.resize(readBackBytes());
-    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, bufferWidth, bufferHeight, GL_RGBA, deepColour ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE,
-                 pixels.data());
+    framed = true;
+    if (readBackOnEnd) {
+        // Every byte is read back over: a buffer of the right size is not cleared.
+        pixels.resize(readBackBytes());
+        glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, bufferWidth, bufferHeight, GL_RGBA, deepColour ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE,
+                     pixels.data());
+    }
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
@@ -219,6 +226,16 @@ void MoOffscreenCapture::End() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+void MoOffscreenCapture::readRows(std::int32_t first, std::int32_t count, std::uint8_t* out) const {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, first, bufferWidth, count, GL_RGBA, deepColour ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, out);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(bound));
 }
 
 void MoOffscreenCapture::filePixels(const std::uint8_t* readBack, bool deep, bool opaque, std::size_t count,
@@ -321,6 +338,7 @@ void MoOffscreenCapture::ReleaseBuffers() {
     pixels.clear();
     pixels.shrink_to_fit();
     bitmap.reset();
+    framed = false;
     if (created) {
         if (MoGLPlatform::IsContextCurrent()) {
             GLuint texture = colorTexture, renderBuffer = stencilBuffer, fbo = frameBuffer;

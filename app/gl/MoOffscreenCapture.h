@@ -102,6 +102,13 @@ public:
                            std::uint8_t* out);
     TBitmap* getBitmap() const { return bitmap.get(); }
     bool isComplete() const { return complete; }
+    // Whether a frame has ended in the buffers since they were made.
+    bool hasFrame() const { return framed; }
+    // Rows first .. first + count - 1 of the last frame, from the top, as End
+    // reads them back (readBackBytes() / getBufferHeight() bytes a row), into
+    // out: for a caller that takes the frame a band at a time. Before
+    // ReleaseBuffers, with the context current.
+    void readRows(std::int32_t first, std::int32_t count, std::uint8_t* out) const;
 
     bool transparentBackground = false;
     MoRgba<float> backgroundColor;
@@ -109,6 +116,12 @@ public:
     // divided back out of a faint alpha still holds its value. Renders that
     // keep their alpha for a file use it.
     bool deepColour = false;
+    // False: End reads nothing back and the frame stays in the buffers for
+    // readRows.
+    bool readBackOnEnd = true;
+    // Set before Create: false for a frame no mask draws into, which then
+    // has no stencil (the tests against it pass, as against its clear value).
+    bool withStencil = true;
 
 protected:
     // The projection of the capture: its buffer as the viewport, the
@@ -120,6 +133,7 @@ protected:
     std::int32_t bufferWidth = 0, bufferHeight = 0;
     bool created = false;
     bool complete = false;
+    bool framed = false;
     std::vector<std::uint8_t> pixels;
     std::unique_ptr<TBitmap> bitmap;
     std::uint32_t colorTexture = 0;

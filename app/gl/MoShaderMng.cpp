@@ -78,22 +78,25 @@ void MoShaderMng::LoadFromSeekPath() {
         for (const UnicodeString& file : MoPath::listFiles(seek.path, u"*.mo-shaderinfo", false, seek.recursive))
             AddShader(file, seek.isSystem);
     }
+    if (buildOnFirstUse) return;
     std::vector<UnicodeString> failed;
-    for (auto& [id, shader] : shaders) {
-        shader->releaseGL();
-        shader->program = new MoGLShaderProgram;
-        // The program owns the shader attached last; the vertex shader is
-        // attached first and kept alive by being attached.
-        auto* vertex = new MoGLVertexShader(shader->vsPath);
-        shader->program->Attach(vertex);
-        shader->program->Attach(new MoGLFragmentShader(shader->fsPath));
-        delete vertex;   // flagged for deletion; lives while attached
-        if (shader->program->Link() != 0)
-            failed.push_back(id);
-    }
+    for (auto& [id, shader] : shaders)
+        if (!build(*shader)) failed.push_back(id);
     // A shader that does not link is dropped; its name stays known.
     for (const UnicodeString& id : failed)
         shaders.erase(id);
+}
+
+bool MoShaderMng::build(MoShader& shader) {
+    shader.releaseGL();
+    shader.program = new MoGLShaderProgram;
+    // The program owns the shader attached last; the vertex shader is
+    // attached first and kept alive by being attached.
+    auto* vertex = new MoGLVertexShader(shader.vsPath);
+    shader.program->Attach(vertex);
+    shader.program->Attach(new MoGLFragmentShader(shader.fsPath));
+    delete vertex;   // flagged for deletion; lives while attached
+    return shader.program->Link() == 0;
 }
 
 void MoShaderMng::Update() {
@@ -138,7 +141,13 @@ UnicodeString MoShaderMng::GetShaderName(const UnicodeString& id) const {
 
 MoGLShaderProgram* MoShaderMng::GetProgramObject(const UnicodeString& id) const {
     const auto it = shaders.find(id);
-    return it == shaders.end() ? nullptr : it->second->program;
+    if (it == shaders.end()) return nullptr;
+    MoShader& shader = *it->second;
+    if (buildOnFirstUse && !shader.program && !shader.linkFailed && !build(shader)) {
+        shader.releaseGL();
+        shader.linkFailed = true;
+    }
+    return shader.program;
 }
 
 const MoShader::Info* MoShaderMng::GetInfo(const UnicodeString& id) const {

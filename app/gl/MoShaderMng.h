@@ -29,6 +29,7 @@ public:
     UnicodeString fsPath;
     bool isSystem = false;
     MoGLShaderProgram* program = nullptr;   // owns the shader attached last
+    bool linkFailed = false;                // built on first use, and it did not link
     Info info;
 };
 
@@ -43,6 +44,12 @@ public:
     static MoShaderMng* GetSelf();
     ~MoShaderMng();
 
+    // Set by a process that draws and lists no shader (the developer tool):
+    // a shader's program is built when a part first uses it, so that the
+    // shaders no part uses cost no compiling and no memory; one that does
+    // not link is left out then, and its name stays known.
+    bool buildOnFirstUse = false;
+
     void AddSeekPath(const UnicodeString& path, bool isSystem, bool recursive);
     void ClearSeekPath();
     // Needs a current GL context.
@@ -55,7 +62,9 @@ public:
     // seconds without a display the request is withdrawn.
     void Reload();
 
-    // Empty text, null or nothing for an unknown id or name.
+    // Empty text, null or nothing for an unknown id or name. With
+    // buildOnFirstUse, GetProgramObject builds the program and needs a
+    // current GL context.
     UnicodeString GetShaderIdFromName(const UnicodeString& name) const;
     UnicodeString GetShaderName(const UnicodeString& id) const;
     MoGLShaderProgram* GetProgramObject(const UnicodeString& id) const;
@@ -66,6 +75,8 @@ public:
 private:
     MoShaderMng() = default;
     void AddShader(const UnicodeString& path, bool isSystem);
+    // Needs a current GL context; false when the program does not link.
+    static bool build(MoShader& shader);
     void releaseAll();
 
     std::atomic<bool> needUpdate{false};

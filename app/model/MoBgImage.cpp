@@ -228,7 +228,7 @@ std::int32_t MoBgImage::getWidth() const {
         assertFailed(u"must exist->%s", {u"bitmap", UnicodeString()});
         return 0;
     }
-    return bitmap->Width();
+    return pixelsDropped ? size.x : bitmap->Width();
 }
 
 std::int32_t MoBgImage::getHeight() const {
@@ -236,7 +236,7 @@ std::int32_t MoBgImage::getHeight() const {
         assertFailed(u"must exist->%s", {u"bitmap", UnicodeString()});
         return 0;
     }
-    return bitmap->Height();
+    return pixelsDropped ? size.y : bitmap->Height();
 }
 
 MoIntPoint& MoBgImage::getSize() {
@@ -244,7 +244,7 @@ MoIntPoint& MoBgImage::getSize() {
         assertFailed(u"must exist->%s", {u"bitmap", UnicodeString()});
         return size;
     }
-    size = {bitmap->Width(), bitmap->Height()};
+    if (!pixelsDropped) size = {bitmap->Width(), bitmap->Height()};
     return size;
 }
 
@@ -260,7 +260,18 @@ void MoBgImage::release() {
     bitmap = nullptr;
     bitmapName = UnicodeString();
     loaded = false;
+    pixelsDropped = false;
     texture = nullptr;
+}
+
+void MoBgImage::dropPixels() {
+    // Without a texture, or before its upload, the pixels are the only copy.
+    if (!bitmap || !texture || busy.load() || pixelsDropped ||
+        MoBitmapCacheMng::GetSelf().GetRefCount(bitmapName) != 1)
+        return;
+    size = {bitmap->Width(), bitmap->Height()};
+    bitmap->SetSize(0, 0);
+    pixelsDropped = true;
 }
 
 bool MoBgImage::reload(const MoDocumentIoOptions*) {

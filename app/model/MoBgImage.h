@@ -40,6 +40,11 @@ public:
     virtual UnicodeString GetFullPath() const { return path; }
     // Gives the bitmap back to the cache; the object can load again.
     virtual void release();
+    // Frees the decoded pixels once the texture holds them, the size kept,
+    // for a process that has loaded all it draws and reads no pixel back (a
+    // render of one frame); a bitmap another image shares stays. From then
+    // on there are no pixels to lock until the image loads again.
+    void dropPixels();
     virtual UnicodeString CreateBitmapName();
 
     // The decoding step: from the cache, the file, or a placeholder.
@@ -80,6 +85,8 @@ public:
     TBitmapData pixelData;
     MoIntPoint size{0, 0};
     bool loaded = false;
+    // The pixels were dropped: the bitmap is empty and size holds its size.
+    bool pixelsDropped = false;
     // Written by the render thread, read by the main thread.
     std::atomic<bool> busy{false};
     // The last decoding error: 0, or the code of the message logged. The

@@ -7,6 +7,7 @@
 #include "app/gl/MoGLHosts.h"
 #include "app/gl/MoGLTexture.h"
 #include "app/gl/MoGLViewManager.h"
+#include "app/gl/MoShaderMng.h"
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
 #include "app/serialization/MoXmlTreeMemory.h"
@@ -57,6 +58,7 @@ public:
     // is of one pixel, not two more buffers of the frame's size.
     explicit MoToolOffscreenGL(std::function<void()> draw) : host_(1, 1) {
         MoGLPlatform::UseBackend(MoGLBackend::Egl);
+        MoShaderMng::GetSelf()->buildOnFirstUse = true;   // the tool lists no shader
         ok_ = MoGLViewManager::Init(&host_, [] { return false; }, std::move(draw), [](int, int) {}, [] {});
         if (ok_) gGLViewManager->OpenView(0);
     }

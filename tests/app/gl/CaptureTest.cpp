@@ -8,6 +8,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -53,6 +54,35 @@ TEST_F(CaptureTest, RedSceneReadsBackAllRedTopRowFirst) {
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->Pixel(5, 100), TAlphaColors::Red);
     EXPECT_EQ(bitmap->Pixel(5, 0), TAlphaColors::Blue);
+}
+
+// A frame left in the buffers reads back in bands as End reads it whole.
+TEST_F(CaptureTest, FrameLeftInTheBuffersReadsBackInBandsAsEndReadsIt) {
+    const auto draw = [](MoOffscreenCapture& capture) {
+        capture.Create(0, 0, 64, 48, 0, 0);
+        capture.Begin();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        fill(-32, -24, 32, 24, 1, 0, 0, 1);
+        fill(-32, 20, 0, 24, 0, 0, 1, 0.5f);   // the top four rows, half of each
+        capture.End();
+    };
+    MoOffscreenCapture whole, banded;
+    banded.readBackOnEnd = false;
+    EXPECT_FALSE(banded.hasFrame());
+    std::vector<std::uint8_t> bands(64 * 48 * 4, 0xEE);
+    inPass([&] {
+        draw(whole);
+        draw(banded);
+        for (int first = 0; first < 48; first += 5)
+            banded.readRows(first, std::min(5, 48 - first), &bands[std::size_t(first) * 64 * 4]);
+    });
+    ASSERT_NE(whole.getPixels(), nullptr);
+    EXPECT_EQ(banded.getPixels(), nullptr);
+    EXPECT_TRUE(banded.hasFrame());
+    EXPECT_EQ(bands, std::vector<std::uint8_t>(whole.getPixels(), whole.getPixels() + bands.size()));
+    EXPECT_NE(bands[0], bands[(std::size_t(10) * 64) * 4]);   // the top rows differ from the rest
+    inPass([&] { banded.ReleaseBuffers(); });
+    EXPECT_FALSE(banded.hasFrame());
 }
 
 TEST_F(CaptureTest, BufferSizeDefaultsToTheSceneExtent) {

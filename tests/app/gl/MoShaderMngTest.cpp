@@ -7,6 +7,7 @@
 
 #include "tests/app/settings/MoSettingsTestUtil.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -107,4 +108,35 @@ TEST_F(MoShaderMngTest, ReloadWaitsForTheRenderThread) {
     EXPECT_FALSE(shaders->IsNeedUpdate());
     EXPECT_NE(shaders->GetProgramObject(u"zeta"), nullptr);
     gGLViewManager->EndThread();
+}
+
+// Built on first use, as the developer tool has them: loading needs no GL,
+// a program comes with its first lookup and is the same after, and one that
+// does not link is left out once asked for, its name still known.
+TEST_F(MoShaderMngTest, ProgramsBuiltOnFirstUseComeWithTheirFirstLookup) {
+    describe("bundle/a.mo-shaderinfo", "id: alpha\nname: A\n");
+    describe("bundle/b.mo-shaderinfo", "id: beta\nname: Beta\nfs: broken.frag\n");
+    MoShaderMng* shaders = MoShaderMng::GetSelf();
+    shaders->buildOnFirstUse = true;
+    shaders->ClearSeekPath();
+    shaders->AddSeekPath(folder.path("bundle"), false, false);
+    shaders->LoadFromSeekPath();   // no context is current here
+    std::vector<UnicodeString> names;
+    shaders->GetLoadedShaderNameAll(names);
+    for (const char16_t* name : {u"A", u"Beta"})
+        EXPECT_NE(std::find(names.begin(), names.end(), UnicodeString(name)), names.end()) << "listed before use";
+    MoGLShaderProgram* alpha = nullptr;
+    MoGLShaderProgram* again = nullptr;
+    MoGLShaderProgram* beta = reinterpret_cast<MoGLShaderProgram*>(1);
+    inPass([&] {
+        alpha = shaders->GetProgramObject(u"alpha");
+        again = shaders->GetProgramObject(u"alpha");
+        beta = shaders->GetProgramObject(u"beta");
+    });
+    EXPECT_NE(alpha, nullptr);
+    EXPECT_EQ(again, alpha);
+    EXPECT_EQ(beta, nullptr);
+    EXPECT_EQ(shaders->GetProgramObject(u"beta"), nullptr) << "not built again";
+    EXPECT_EQ(shaders->GetShaderIdFromName(u"Beta"), u"beta");
+    shaders->buildOnFirstUse = false;
 }

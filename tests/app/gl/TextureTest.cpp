@@ -5,6 +5,7 @@
 
 #include "app/gl/MoGLTexture.h"
 #include "app/model/MoBgImage.h"
+#include "app/model/MoBitmapCacheMng.h"
 #include "platform/ui/Bitmap.h"
 
 #include <GL/glew.h>
@@ -187,6 +188,44 @@ TEST_F(TextureTest, ClearMakesEveryImageReloadOnce) {
     for (TestImage& image : images)
         EXPECT_EQ(image.reloads, 1);
     EXPECT_EQ(manager().pendingLoads(), 3u);
+}
+
+// The pixels go only once the texture holds them and no other image shares
+// the bitmap; the image keeps its size for the drawing that follows.
+TEST_F(TextureTest, DroppedPixelsLeaveTheSizeAndTheTexture) {
+    const TAlphaColor color = TAlphaColorRec::Make(10, 20, 30, 200);
+    TestImage image(300, 200, color, TPixelFormat::RGBA);
+    MoBitmapCacheMng& cache = MoBitmapCacheMng::GetSelf();
+    image.bitmapName = u"dropped-pixels-test";
+    ASSERT_TRUE(cache.AddBitmap(image.bitmapName, image.owned.release()));
+    image.dropPixels();   // no texture yet: the pixels are the only copy
+    EXPECT_EQ(image.bitmap->Width(), 300);
+    MoGLTexture* texture = image.ask();
+    image.dropPixels();   // not uploaded yet
+    EXPECT_EQ(image.bitmap->Width(), 300);
+    inPass([] {});
+    ASSERT_FALSE(image.isBusy());
+    ASSERT_EQ(cache.GetBitmap(image.bitmapName), image.bitmap);
+    image.dropPixels();   // another image uses the bitmap
+    EXPECT_EQ(image.bitmap->Width(), 300);
+    cache.RemoveBitmap(image.bitmapName);
+
+    image.dropPixels();
+    EXPECT_EQ(image.bitmap->Width(), 0);
+    EXPECT_EQ(image.getWidth(), 300);
+    EXPECT_EQ(image.getHeight(), 200);
+    EXPECT_EQ(image.getSize().x, 300);
+    EXPECT_EQ(image.getSize().y, 200);
+    EXPECT_EQ(texture->getImgSize().x, 300);
+    std::vector<std::uint8_t> back(512 * 256 * 4, 0);
+    inPass([&] {
+        glBindTexture(GL_TEXTURE_2D, texture->getTexId());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+    });
+    const std::uint8_t* last = &back[(std::size_t(199) * 512 + 299) * 4];
+    EXPECT_EQ(std::vector<std::uint8_t>(last, last + 4), (std::vector<std::uint8_t>{10, 20, 30, 200}));
+    cache.RemoveBitmap(image.bitmapName);
 }
 
 }  // namespace

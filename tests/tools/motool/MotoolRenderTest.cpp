@@ -255,6 +255,44 @@ TEST_F(MotoolRenderTest, ColourKeysBlendTheirColourIntoTheTexture) {
     }
 }
 
+// A mask part hides the parts it influences where it covers them, a frame
+// with masks drawing through a stencil of its own (a frame without has none).
+TEST_F(MotoolRenderTest, AMaskHidesThePartsItInfluencesWhereItCoversThem) {
+    const auto frame = [&](const std::string& name, bool masked) {
+        const fs::path project = editedScene(name, [&](std::string& scene) {
+            if (!masked) return true;
+            const auto replace = [&](const std::string& from, const std::string& to) {
+                const auto at = scene.find(from);
+                if (at == std::string::npos) return false;
+                scene.replace(at, from.size(), to);
+                return true;
+            };
+            // The translucent part becomes a mask over the turning one,
+            // which the masks influence.
+            return replace("<name>mirror</name><arrayIndex>2</arrayIndex><parentIndex>0</parentIndex><type>normal",
+                           "<name>mirror</name><arrayIndex>2</arrayIndex><parentIndex>0</parentIndex><type>mask") &&
+                   replace("<name>turn</name><arrayIndex>1</arrayIndex>",
+                           "<name>turn</name><maskInfluence>1</maskInfluence><arrayIndex>1</arrayIndex>") &&
+                   replace("<attribute tag=\"POSX\"><key time=\"0\"><value>28</value></key></attribute>",
+                           "<attribute tag=\"POSX\"><key time=\"0\"><value>-32</value></key></attribute>"
+                           "<attribute tag=\"MASK\"><key time=\"0\"><value>255</value></key></attribute>");
+        });
+        const fs::path out = folder / (name + ".png");
+        EXPECT_EQ(motool("render " + project.string() + " scene/Setup 0 " + out.string()), 0);
+        return readPng(out);
+    };
+    const Picture plain = frame("plain", false), masked = frame("masked", true);
+    ASSERT_EQ(plain.width, 128);
+    ASSERT_EQ(masked.width, 128);
+    const std::uint8_t* ground = plain.at(8, 48);
+    for (const auto& [x, y] : {std::pair{24, 40}, {40, 40}, {24, 56}, {40, 56}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_TRUE(differs(plain.at(x, y), ground)) << "the turning part is drawn there";
+        EXPECT_FALSE(differs(masked.at(x, y), ground)) << "the mask hides it";
+    }
+    EXPECT_FALSE(differs(masked.at(8, 48), ground));
+}
+
 TEST_F(MotoolRenderTest, BadInputWritesNothing) {
     const fs::path out = folder / "frame.png";
     const std::string project = (data / "scene" / "scene.mopj").string();
