@@ -22,7 +22,7 @@ constexpr int kParts = 100;
 
 UnicodeString lastName() {
     const MoCommandTest& last = MoCommandTests().back();
-    return last.names.back();
+    return last.names.back().text;
 }
 
 void BM_TableLookUpFloor(benchmark::State& state) {

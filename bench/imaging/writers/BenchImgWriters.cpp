@@ -13,6 +13,7 @@
 #include "app/imaging/moimglib/MoFramePipeline.h"
 #include "app/imaging/moimglib/MoGifWriter.h"
 #include "app/imaging/moimglib/MoImgLib.h"
+#include "platform/rtl/MoAtomicFile.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Bitmap.h"
 
@@ -180,10 +181,13 @@ void BM_WriteGif60(benchmark::State& state)
     for (auto _ : state) {
         moimglib::QDI_WRITE_GIF_OPTION option{kFrameSide, kFrameSide, 0, 0, ""};
         const moimglib::QDI_WRITE_GIF_FRAME_OPTION frame{-1, 4};
-        int r = moimglib::encode_gif_open(UnicodeString(file), &option);
+        MoAtomicFile out;
+        MoWriteSink* sink = out.openForWriter(file, MoWriteTarget::userOutput, MoSinkUse::sequential);
+        int r = sink ? moimglib::encode_gif_open(*sink, &option) : 1;
         for (const auto& f : frames)
             r = r ? r : moimglib::encode_gif_save(f.get(), &frame);
-        r = moimglib::encode_gif_close() ? 1 : r;
+        if (sink) r = moimglib::encode_gif_close() ? 1 : r;
+        r = r ? r : !out.commit();
         if (r)
             state.SkipWithError("GIF writer failed");
     }
@@ -201,10 +205,13 @@ void BM_WriteApng60(benchmark::State& state)
     for (auto _ : state) {
         const moimglib::QDI_WRITE_APNG_OPTION option{kFrames, 0, 1, 1};
         const moimglib::QDI_WRITE_APNG_FRAME_OPTION frame{4};
-        int r = moimglib::encode_apng_open(UnicodeString(file), &option);
+        MoAtomicFile out;
+        MoWriteSink* sink = out.openForWriter(file, MoWriteTarget::userOutput, MoSinkUse::sequential);
+        int r = sink ? moimglib::encode_apng_open(*sink, &option) : 1;
         for (const auto& f : frames)
             r = r ? r : moimglib::encode_apng_save(f.get(), &frame);
-        r = moimglib::encode_apng_close() ? 1 : r;
+        if (sink) r = moimglib::encode_apng_close() ? 1 : r;
+        r = r ? r : !out.commit();
         if (r)
             state.SkipWithError("APNG writer failed");
     }
