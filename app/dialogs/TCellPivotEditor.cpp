@@ -100,9 +100,7 @@ TCellPivotEditor::TCellPivotEditor(TComponent* owner) : MoDialog(owner) {
 TCellPivotEditor::~TCellPivotEditor() = default;
 
 void TCellPivotEditor::FormCreate(TObject*) {
-    SetCaption(formatStringTableText(Caption()));
-    for (TText* text : {Text1, Text2, PositionPixelText}) text->SetText(formatStringTableText(text->Text()));
-    Button1->SetText(formatStringTableText(Button1->Text()));
+    MoLocalizeTexts(this, UnicodeString());
     for (TEdit* edit : {PivotPixelEditX, PivotPixelEditY}) edit->SetFilterChar(u"-0123456789");
     BkGndRect->SetCanFocus(true);
     CellNameEdit->SetMaxLength(32);
@@ -127,7 +125,6 @@ void TCellPivotEditor::init(MoCell* cell, const TBitmap* bitmap, const void* lis
     pivot_ = MoVector2();
     zoom_ = 100;
     sourceBitmap_ = std::make_unique<TBitmap>(1, 1);
-    MoLocalizeTexts(this, UnicodeString());
     for (TEdit* edit : {PivotPixelEditX, PivotPixelEditY}) edit->SetMaxLength(7);
 
     cell_ = cell;

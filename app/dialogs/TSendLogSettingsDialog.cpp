@@ -1,7 +1,6 @@
 #include "app/dialogs/TSendLogSettingsDialog.h"
 
 #include "app/foundation/MoShellUtil.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/settings/MoOptions.h"
 #include "app/shell/MoDialogKeys.h"
 #include "app/shell/MoFormTexts.h"
@@ -42,7 +41,6 @@ TSendLogSettingsDialog::TSendLogSettingsDialog(TComponent* owner) : MoDialog(own
 TSendLogSettingsDialog::~TSendLogSettingsDialog() { FormDestroy(this); }
 
 void TSendLogSettingsDialog::FormCreate(TObject*) {
-    SetCaption(formatStringTableText(u"SendLogSettings_Caption"));
     MoLocalizeTexts(this, UnicodeString());
     Text->TextSettings()->Font()->SetSize(11);
     outFilepath->SetText(getLogSavePath());

@@ -3,10 +3,10 @@
 #include "app/dialogs/TSequenceItemEditorDialog.h"
 #include "app/editing/MoEditOperations.h"
 #include "app/foundation/MoCommandHelpers.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/project/MoSequencePack.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/widgets/MoNumberEdit.h"
+#include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Edit.h"
@@ -77,15 +77,7 @@ TSequenceEditorDialog::TSequenceEditorDialog(TComponent* owner) : MoDialog(owner
     BindHandler(u"TextBoxIndexExit", &TSequenceEditorDialog::TextBoxIndexExit);
     BindHandler(u"TextBoxNameExit", &TSequenceEditorDialog::TextBoxNameExit);
     LoadResource(u"SequenceEditorDialog");
-    SetCaption(formatStringTableText(u"SequenceEditorDialogTitle"));
-    const std::pair<TTextControl*, const char16_t*> texts[] = {
-        {GroupBoxIndex, u"SequenceEditorDialogGroupBoxIndex"}, {GroupBoxType, u"SequenceEditorDialogGroupBoxType"},
-        {GroupBoxName, u"SequenceEditorDialogGroupBoxName"},   {GroupBoxList, u"SequenceEditorDialogGroupBoxList"},
-        {ButtonCancel, u"ButtonCancel"},                       {ButtonOK, u"ButtonOk"},
-    };
-    for (const auto& [control, id] : texts) control->SetText(formatStringTableText(id));
-    for (TButton* button : {ButtonAddItem, ButtonEditItem, ButtonRemoveItem, ButtonMoveUp, ButtonMoveDown})
-        button->SetText(formatStringTableText(button->Text()));
+    MoLocalizeTexts(this, UnicodeString());
     MoSetTEditAsNumberInput(TextBoxIndex, MoNumberEditInfo(false, 0, 999999, 0, 0, 1), nullptr);
 }
 

@@ -4,7 +4,6 @@
 #include "app/dialogs/MoValueListPopup.h"
 #include "app/foundation/MoAssert.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/model/MoColorAnime.h"
 #include "app/model/MoInterpolation.h"
 #include "app/undo/MoUndoBuffer.h"
@@ -51,10 +50,7 @@ MoColorKeyEditor::MoColorKeyEditor(TComponent* owner) : MoDialog(owner) {
     BindHandler(u"BlendTypePopupBoxChange", &MoColorKeyEditor::BlendTypePopupBoxChange);
 }
 
-void MoColorKeyEditor::localizeControls() {
-    for (TTextControl* control : std::initializer_list<TTextControl*>{SingleRadioButton, VertexRadioButton, ResetButton})
-        control->SetText(formatStringTableText(control->Text()));
-    BlendTypeText->SetText(formatStringTableText(BlendTypeText->Text()));
+void MoColorKeyEditor::bindButtons() {
     for (TColorButton* button : {SingleColorButton, LTVertexColorButton, RTVertexColorButton, LBVertexColorButton,
                                  RBVertexColorButton})
         button->OnClick = TNotifyEvent(this, &MoColorKeyEditor::ColorButtonClick);

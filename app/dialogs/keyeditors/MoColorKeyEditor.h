@@ -77,10 +77,9 @@ protected:
     // With updating set: keeps the project and fills the pop-up from its
     // blend types (nothing without a project).
     void takeProject(MoProject* project);
-    // FormCreate's shared steps: the texts of the radio buttons, the label
-    // and the reset button looked up as text ids, and the clicks of the
-    // colour and radio buttons bound.
-    void localizeControls();
+    // FormCreate's shared step: the clicks of the colour and radio buttons
+    // bound.
+    void bindButtons();
     // Keeps the value and the request of one opening (the run starts anew)
     // and, with a value, fills the controls from it: the five buttons, the
     // target's radio button with its first colour current, the blend type.

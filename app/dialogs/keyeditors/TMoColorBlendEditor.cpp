@@ -3,10 +3,10 @@
 #include "app/colorpicker/TMoColorPicker.h"
 #include "app/editing/MoController.h"
 #include "app/foundation/MoScopedValue.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/model/MoColorAnime.h"
 #include "app/project/MoProject.h"
 #include "app/shell/MoDialogKeys.h"
+#include "app/shell/MoFormTexts.h"
 #include "app/shell/MoWindowUtil.h"
 #include "app/undo/MoUndoGroupSection.h"
 #include "platform/ui/Platform.h"
@@ -27,8 +27,8 @@ TMoColorBlendEditor::TMoColorBlendEditor(TComponent* owner) : MoColorKeyEditor(o
 TMoColorBlendEditor::~TMoColorBlendEditor() = default;
 
 void TMoColorBlendEditor::FormCreate(TObject*) {
-    SetCaption(formatStringTableText(u"CaptionColorBlend"));
-    localizeControls();
+    MoLocalizeTexts(this, UnicodeString());
+    bindButtons();
 }
 
 const MoBlendType* TMoColorBlendEditor::blendTypes() const { return project_->supportedColorBlendTypes.data(); }

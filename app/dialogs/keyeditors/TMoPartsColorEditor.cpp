@@ -34,9 +34,8 @@ TMoPartsColorEditor::~TMoPartsColorEditor() = default;
 void TMoPartsColorEditor::FormCreate(TObject*) {
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
         if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
-    MoLocalizeTexts(this, u"PartsColorEditor_");
-    SetCaption(formatStringTableText(u"PartsColorEditorCaption"));
-    localizeControls();
+    MoLocalizeTexts(this, UnicodeString());
+    bindButtons();
 }
 
 const MoBlendType* TMoPartsColorEditor::blendTypes() const { return project_->supportedPartsColorTypes.data(); }

@@ -7,7 +7,6 @@
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoTimelineHost.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/model/MoAnime.h"
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPart.h"
@@ -15,6 +14,7 @@
 #include "app/project/MoProject.h"
 #include "app/serialization/MoEnumLabels.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoFormTexts.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Edit.h"
@@ -130,10 +130,9 @@ void TCurveEditorForm::bindForm() {
 }
 
 void TCurveEditorForm::FormCreate(TObject*) {
-    SetCaption(formatStringTableText(u"CurveEditorCaption"));
-    Label1->SetText(formatStringTableText(u"InterpolationType"));
-    for (TLabel* label : {Label2, Label3, Label4, Label5})
-        label->SetText(formatStringTableText(label->Text()) + u" :");
+    MoLocalizeTexts(this, UnicodeString());
+    // The colon follows the text in every language.
+    for (TLabel* label : {Label2, Label3, Label4, Label5}) label->SetText(label->Text() + u" :");
     // The designed popups serve as they are; the number box becomes ours.
     m_LeftInterpolationBox = DPopupBox1;
     m_RightInterpolationBox = DPopupBox2;

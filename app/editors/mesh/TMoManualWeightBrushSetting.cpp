@@ -2,8 +2,8 @@
 
 #include "app/editing/MoControllerHosts.h"
 #include "app/editing/hosts/MoMainWindowHost.h"
-#include "app/foundation/MoStringTable.h"
 #include "app/shell/MoDialogKeys.h"
+#include "app/shell/MoFormTexts.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/widgets/MoTextSlider.h"
 #include "app/shell/MoWindowUtil.h"
@@ -52,10 +52,7 @@ TMoManualWeightBrushSetting::~TMoManualWeightBrushSetting() = default;
 void TMoManualWeightBrushSetting::FormCreate(TObject*) {
     if (MoMainWindowHost* main = MoGetControllerHosts().mainWindow)
         if (TStyleBook* book = main->styleBook()) SetStyleBook(book);
-    SetCaption(stringTableText(u"ManualWeightBrushSettingCaption"));
-    for (TTextControl* control : std::initializer_list<TTextControl*>{ButtonOk, ButtonCancel, ButtonNew, ButtonDelete})
-        control->SetText(stringTableText(control->Text()));
-    for (TText* text : {LabelName, TextRadius, TextHardness}) text->SetText(stringTableText(text->Text()));
+    MoLocalizeTexts(this, UnicodeString());
     brushImage = std::make_unique<TMoBrushImageBrush>();
     NumberBoxRadius = MoReplaceTNumberBoxToMoNumberBox(NumberBoxRadius, true, this, 1.0f);
     NumberBoxHardness = MoReplaceTNumberBoxToMoNumberBox(NumberBoxHardness, true, this, 0.1f);

@@ -10,6 +10,7 @@
 #include "app/model/MoAttribute.h"
 #include "app/model/MoPart.h"
 #include "app/model/MoPartAnime.h"
+#include "app/shell/MoFormTexts.h"
 #include "app/widgets/MoNumberEdit.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
@@ -29,7 +30,11 @@ constexpr float kWheelStep = 0.1f;
 
 MoToolWindow* shaderWindow() { return gShaderEditor; }
 
-UnicodeString rowText(int row) { return u"_ShaderEditorShaderParam" + UnicodeString(std::to_string(row + 1).c_str()); }
+// The id of a row's label while the shader names no parameter there, as the
+// form names it.
+UnicodeString defaultParamId(int row) {
+    return u"ShaderEditorShaderParam" + UnicodeString(std::to_string(row + 1).c_str());
+}
 
 // Sets the text only when it differs: an equal text raises no change.
 void UpdateEditText(TEdit* box, const UnicodeString& text) {
@@ -124,12 +129,7 @@ void TMoShaderEditor::FormCreate(TObject*) {
 
 void TMoShaderEditor::rebuild() {
     MoScopedValue<bool> updating(&updating_, true);
-    SetCaption(formatStringTableText(u"ShaderEditorCaption"));
-    ShaderIdText->SetText(formatStringTableText(u"ShaderEditorShaderId"));
-    ButtonReset->SetText(formatStringTableText(u"ButtonReset"));
-    ButtonReload->SetText(formatStringTableText(u"ShaderEditorButtonReload"));
-    GroupBox1->SetText(formatStringTableText(u"ShaderEditorShader"));
-    GroupBox2->SetText(formatStringTableText(u"ShaderEditorShaderParam"));
+    MoLocalizeTexts(this, UnicodeString());
 }
 
 std::vector<UnicodeString> TMoShaderEditor::choices() const {
@@ -181,7 +181,7 @@ void TMoShaderEditor::ApplyShaderInfo(const MoShader::Info* info) {
         const UnicodeString name = info ? info->name[row] : UnicodeString();
         for (TControl* control : std::initializer_list<TControl*>{paramTexts[row], paramBoxes[row], paramTrackBars[row]})
             control->SetVisible(shown);
-        paramTexts[row]->SetText(name.IsEmpty() ? formatStringTableText(rowText(row)) : name);
+        paramTexts[row]->SetText(name.IsEmpty() ? stringTableText(defaultParamId(row)) : name);
         MoResetTEditAsNumberInput(paramBoxes[row]);
         MoSetTEditAsNumberInput(paramBoxes[row], MoNumberEditInfo(true, min, max, def, 3, 0.1), nullptr);
         paramTrackBars[row]->SetMin(min);

@@ -12,6 +12,7 @@
 #include "app/project/MoProject.h"
 #include "app/selection/MoFrameControlSelection.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoFormTexts.h"
 #include "app/widgets/MoNumberBox.h"
 #include "app/views/attribute/AttributePanelState.h"
 #include "app/views/attribute/CellSelectorHanlderEx.h"
@@ -59,6 +60,7 @@ TAttributeFloating::TAttributeFloating(TComponent* owner)
     if (AttributeFloating) throw 0;
     bindForm();
     LoadResource(u"AttributeFloating");
+    MoLocalizeTexts(this, UnicodeString());
     instance_.Point(AttributeFloating, this);
     SetTagString(MoPaneName(MoWindowId::attribute));
     hostRegistration_.Register(this);

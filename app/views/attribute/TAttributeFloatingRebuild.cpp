@@ -84,52 +84,6 @@ void TAttributeFloating::Rebuild(MoProject* project) {
     ContentLayout->SetEnabled(hasProject_);
     UpdatingGuard updating(*state_);
 
-    struct Caption {
-        TTextControl* control;
-        TText* text;
-        const char16_t* id;
-    };
-    const Caption captions[] = {
-        {PartInfoExpander, nullptr, u"AttributeViewExpanderPartInfo"},
-        {InheritanceExpander, nullptr, u"AttributeViewExpanderInheritance"},
-        {GeneralExpander, nullptr, u"AttributeViewExpanderGeneral"},
-        {ExtraExpander, nullptr, u"AttributeViewExpanderExtra"},
-        {UvAnimeExpander, nullptr, u"AttributeViewExpanderUvAnime"},
-        {CheckBox_CreateKey, nullptr, u"AttributeViewCheck_CreateKey"},
-        {ButtonBonePositionSet, nullptr, u"BonePositionSet"},
-        {nullptr, PartNameText, u"PartName"},
-        {nullptr, PartTypeText, u"PartType"},
-        {nullptr, BoundsTypeText, u"BoundsType"},
-        {nullptr, AlphaBlendTypeText, u"AlphaBlendType"},
-        {nullptr, TexWrapText, u"TexWrapMode"},
-        {nullptr, TexFilterText, u"TexFilterMode"},
-        {nullptr, TextMaskEnable, u"TextMaskEnable"},
-        {nullptr, InheritTypeText, u"AttributeViewInheritanceDestination"},
-        {nullptr, InheritIndividualText, u"AttributeViewInheritanceIndividual"},
-        {ParticleExpander, nullptr, u"AttributeViewExpanderEffect"},
-        {nullptr, Text2, u"AttributeViewExpanderEffectSelect"},
-        {btnOpenParticle, nullptr, u"AttributeViewExpanderEffectOpen"},
-        {InstanceExpander, nullptr, u"AttributeViewExpanderInstance"},
-        {nullptr, SourceAnimeText, u"AttributeViewExpanderInstanceSelect"},
-        {BoneExpander, nullptr, u"AttributeViewExpanderBoneInfo"},
-        {nullptr, Text1, u"AttributeViewExpanderBoneInfoLength"},
-        {nullptr, Text3, u"AttributeViewExpanderBoneInfoPosx"},
-        {nullptr, Text4, u"AttributeViewExpanderBoneInfoPosY"},
-        {nullptr, Text5, u"AttributeViewExpanderBoneInfoRotz"},
-        {nullptr, Text6, u"AttributeViewExpanderBoneInfoOfsX"},
-        {nullptr, Text7, u"AttributeViewExpanderBoneInfoOfsY"},
-        {nullptr, Text9, u"AttributeViewExpanderBoneInfoImpact"},
-        {ConstraintExpander, nullptr, u"AttributeViewExpanderConstraint"},
-        {nullptr, TextConstraintLink, u"AttributeViewExpanderConstraintLink"},
-        {nullptr, TextConstraintDirection, u"AttributeViewExpanderConstraintDirection"},
-        {MeshSettingExpander, nullptr, u"AttributeViewMeshTitle"},
-        {nullptr, MeshSettinglevelTxt, u"AttributeViewMeshWeightLevel"},
-        {nullptr, MeshSettingModeTxt, u"AttributeViewMeshWeightModeLabel"},
-    };
-    for (const Caption& caption : captions) {
-        if (caption.control) caption.control->SetText(stringTableText(caption.id));
-        if (caption.text) caption.text->SetText(stringTableText(caption.id));
-    }
     CheckBox_CreateKey->SetIsChecked(true);
     PopupConstraintDirection->Items()->Clear();
     for (const char16_t* id : {u"AttributeViewExpanderConstraintDirection00",

@@ -1,5 +1,6 @@
 // Every text the program asks for by id is in the shipped tables, in each of
-// the three languages, and no cell writes a backslash twice.
+// the three languages, no form leaves a text for its window to look up, and
+// no cell writes a backslash twice.
 //
 // The ids come from the sources, so that a new call cannot go without its
 // row:
@@ -198,6 +199,24 @@ TEST(MoTextResources, EveryTextIdTheProgramAsksForIsInEachLanguage) {
             else EXPECT_TRUE(test_isStringCorrect(table->getText(id))) << id << " has no text";
         }
     }
+}
+
+// A form names its texts as res: references, which MoLocalizeTexts resolves;
+// none is left as an id with a leading underscore for its window to look up.
+TEST(MoTextResources, NoFormTextIsAnIdForItsWindowToLookUp) {
+    static const std::regex placeholder(R"re(\b(Text|Caption) = "_[A-Za-z])re");
+    int forms = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(MO_SOURCE_DIR) / "Main/Res/forms")) {
+        ++forms;
+        std::istringstream lines(readFile(entry.path()));
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            EXPECT_FALSE(std::regex_search(line, placeholder))
+                << entry.path().filename().string() << " line " << number << ": " << line;
+        }
+    }
+    ASSERT_GT(forms, 50) << "the forms were not found";
 }
 
 // The tables turn only backslash-n into a character: a backslash shown to the
