@@ -7,7 +7,7 @@
 // are the two ratios, the limits 1.05 and 0.5. With MOTOOL_BEFORE naming
 // another motool (an earlier build), both are run the same way and the
 // counters give both: a changed constant of the encoder shows on every kind
-// in one run. Pictures made to mislead a chooser of each band's deflater
+// in one run (BENCH_PNG_KINDS_KEEP keeps the inputs). Pictures made to mislead a chooser of each band's deflater
 // are among the kinds: kinds that alternate every 1, 2, 3, 4 and 8 bands, a
 // first noisy band unlike the rest, a noisy band after 32 flat ones.
 
@@ -453,6 +453,10 @@ void BM_Kind(benchmark::State& state, std::size_t index) {
     const std::string in = (folder / "in.png").string(), out = (folder / "out.png").string(),
                       peer = (folder / "peer.png").string();
     std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(input.data()), std::streamsize(input.size()));
+    // BENCH_PNG_KINDS_KEEP names a folder where each kind's input is kept
+    // as its number, for a closer look.
+    if (const char* keep = std::getenv("BENCH_PNG_KINDS_KEEP"))
+        fs::copy_file(in, fs::path(keep) / (std::to_string(index) + ".png"), fs::copy_options::overwrite_existing);
     std::vector<std::pair<std::string, std::string>> tools = {{"", MOTOOL_PATH}};
     if (const char* before = std::getenv("MOTOOL_BEFORE")) tools.insert(tools.begin(), {"before_", before});
     std::vector<std::vector<double>> ours(tools.size());

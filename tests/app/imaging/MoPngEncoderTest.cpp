@@ -37,7 +37,8 @@ struct Picture {
 // Pixels that ask for each filter in bands of five rows: sparse specks on
 // nothing (none), shading across the row from a level each row draws at
 // random (sub), a random row that the rows below repeat a step brighter
-// (up), shading down and across (paeth). The top row holds every alpha from
+// (up), shading down and across (paeth, and average where it weighs
+// less). The top row holds every alpha from
 // 0 to 255, where it is wide enough, over colour that the alpha does not
 // clear.
 Picture picture(int width, int height, std::size_t padding = 0, bool sparse = false) {
@@ -169,7 +170,7 @@ TEST(MoPngEncoder, FilesDecodeToThePixelsGiven) {
             inspect(file, &colourType, &filters);
             EXPECT_EQ(colourType, row.alpha ? 6 : 2);
             if (row.height >= 20 && row.width >= 3 && !row.sparse) {
-                EXPECT_EQ(filters, (std::set<int>{0, 1, 2, 4}));
+                EXPECT_EQ(filters, (std::set<int>{0, 1, 2, 3, 4}));
             }
 
             const Decoded own = decodeBytes(file, "frame.png");
