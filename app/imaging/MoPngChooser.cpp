@@ -35,11 +35,13 @@ bool MoPngChooser::nextTry(const double (&sizes)[kMoPngWays], double entropy, Mo
     return false;
 }
 
-MoPngWay MoPngChooser::choose(const double (&sizes)[kMoPngWays]) {
+MoPngWay MoPngChooser::choose(const double (&sizes)[kMoPngWays], double entropy) {
     MoPngWay way = MoPngWay::near;
-    for (const MoPngWay w : {MoPngWay::far, MoPngWay::runs, MoPngWay::deep})
-        if (sizes[int(w)] >= 0 && sizes[int(w)] <= (w == MoPngWay::deep ? kMoPngDeepPays : kMoPngPays) * sizes[int(way)])
-            way = w;
+    for (const MoPngWay w : {MoPngWay::far, MoPngWay::runs})
+        if (sizes[int(w)] >= 0 && sizes[int(w)] <= kMoPngPays * sizes[int(way)]) way = w;
+    const double deep = sizes[int(MoPngWay::deep)];
+    if (deep >= 0 && deep <= kMoPngDeepPays * sizes[int(way)] && deep <= kMoPngRepeats * entropy)
+        way = MoPngWay::deep;
     tried_ = way;
     return way;
 }

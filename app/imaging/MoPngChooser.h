@@ -35,7 +35,7 @@ constexpr double kMoPngNoisy = 0.5;
 constexpr double kMoPngPays = 0.97;
 // Deep, whose stream reaches the rows of the bands before as a sample's
 // pieces do not, is taken where its sample packs in at most this much of
-// what the way before it does.
+// what the way before it does, and its strings repeat (kMoPngRepeats).
 constexpr double kMoPngDeepPays = 1.03;
 // Deep is tried on a noisy band where a faster way packs its sample in at
 // most this much of its bytes' entropy, each byte taken alone: its strings
@@ -63,13 +63,13 @@ public:
     bool nextTry(const double (&sizes)[kMoPngWays], double entropy, MoPngWay& way) const;
     // The way of the band tried: from the fastest, a slower one wherever it
     // packs the sample in at most kMoPngPays of what the way before it
-    // does.
-    MoPngWay choose(const double (&sizes)[kMoPngWays]);
+    // does (deep: kMoPngDeepPays).
+    MoPngWay choose(const double (&sizes)[kMoPngWays], double entropy);
 
 private:
     bool speckled_ = false;           // the band before had specks on a ground
     bool drawn_ = false;              // the band being tried is no noise
-    MoPngWay tried_ = MoPngWay::deep; // the way the last band tried took
+    MoPngWay tried_ = MoPngWay::near; // the way the last band tried took
 };
 
 // The bytes size bytes take coded each alone by their counts.

@@ -544,7 +544,7 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
             MoPngWay tried;
             while (chooser.nextTry(sizes, entropy, tried))
                 if ((sizes[int(tried)] = pngTry(part, tried, sample, sampled)) < 0) return false;
-            next = chooser.choose(sizes);
+            next = chooser.choose(sizes, entropy);
         }
         if (ways) ways->push_back(next);
         const bool deep = next == MoPngWay::deep || next == MoPngWay::runs;
