@@ -1,6 +1,7 @@
 #include "app/imaging/MoPngEncoder.h"
 
 #include "app/imaging/MoPngChooser.h"
+#include "app/imaging/MoPngFilter.h"
 
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
@@ -60,8 +61,6 @@ constexpr std::int32_t kPngWidest = std::int32_t(1) << 22;
 // Deflate's window: what a band that changes to zlib is given of the one
 // before.
 constexpr std::size_t kPngHistory = 32768;
-
-enum PngFilter : std::uint8_t { pngNone = 0, pngSub = 1, pngUp = 2, pngAverage = 3, pngPaeth = 4 };
 
 // A buffer that keeps its memory from one picture to the next.
 class PngScratch {
@@ -157,91 +156,6 @@ void MoPngWorkspace::putBack(std::unique_ptr<Part> part) {
 }
 
 namespace {
-
-// A residual weighed as a signed byte, so that small steps down cost as
-// little as small steps up.
-inline unsigned pngWeight(std::uint8_t residual) { return unsigned(std::abs(int(std::int8_t(residual)))); }
-
-// The neighbour (left a, above b or above left c) nearest to a + b - c.
-inline std::uint8_t pngPaethPredictor(int a, int b, int c) {
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    return std::uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
-
-// The filter whose residuals weigh least, and that weight; a row that
-// leaves none (nothing drawn, or the row above again) is taken at once.
-// prev is null on the first row, where up and paeth are none and sub.
-PngFilter pngChooseFilter(const std::uint8_t* __restrict cur, const std::uint8_t* __restrict prev, std::size_t bytes,
-                          std::size_t bpp, unsigned& best) {
-    best = 0;
-    std::uint8_t any = 0;
-    for (std::size_t i = 0; i < bytes; ++i) any |= cur[i];
-    if (any == 0) return pngNone;
-    if (prev && std::memcmp(cur, prev, bytes) == 0) return pngUp;
-    for (std::size_t i = 0; i < bytes; ++i) best += pngWeight(cur[i]);
-    PngFilter filter = pngNone;
-    if (best != 0 && prev) {
-        unsigned cost = 0;
-        for (std::size_t i = 0; i < bytes; ++i) cost += pngWeight(std::uint8_t(cur[i] - prev[i]));
-        if (cost < best) best = cost, filter = pngUp;
-    }
-    if (best != 0) {
-        unsigned cost = 0;
-        for (std::size_t i = 0; i < bpp; ++i) cost += pngWeight(cur[i]);
-        for (std::size_t i = bpp; i < bytes; ++i) cost += pngWeight(std::uint8_t(cur[i] - cur[i - bpp]));
-        if (cost < best) best = cost, filter = pngSub;
-    }
-    if (best != 0 && prev) {
-        unsigned cost = 0;
-        for (std::size_t i = 0; i < bpp; ++i) cost += pngWeight(std::uint8_t(cur[i] - (prev[i] >> 1)));
-        for (std::size_t i = bpp; i < bytes; ++i)
-            cost += pngWeight(std::uint8_t(cur[i] - ((cur[i - bpp] + prev[i]) >> 1)));
-        if (cost < best) best = cost, filter = pngAverage;
-    }
-    if (best != 0 && prev) {
-        unsigned cost = 0;
-        for (std::size_t i = 0; i < bpp; ++i) cost += pngWeight(std::uint8_t(cur[i] - prev[i]));
-        for (std::size_t i = bpp; i < bytes; ++i)
-            cost += pngWeight(std::uint8_t(cur[i] - pngPaethPredictor(cur[i - bpp], prev[i], prev[i - bpp])));
-        if (cost < best) best = cost, filter = pngPaeth;
-    }
-    return filter;
-}
-
-// One row as the file holds it: the filter type, then the filtered bytes.
-// Gives the number of residuals that are not zero.
-std::size_t pngFilterRow(const std::uint8_t* __restrict cur, const std::uint8_t* __restrict prev, std::size_t bytes,
-                         std::size_t bpp, std::uint8_t* __restrict out) {
-    unsigned weight = 0;
-    const PngFilter filter = pngChooseFilter(cur, prev, bytes, bpp, weight);
-    *out++ = filter;
-    if (weight == 0) {
-        std::memset(out, 0, bytes);
-        return 0;
-    }
-    switch (filter) {
-    case pngNone: std::memcpy(out, cur, bytes); break;
-    case pngSub:
-        std::memcpy(out, cur, bpp);
-        for (std::size_t i = bpp; i < bytes; ++i) out[i] = std::uint8_t(cur[i] - cur[i - bpp]);
-        break;
-    case pngUp:
-        for (std::size_t i = 0; i < bytes; ++i) out[i] = std::uint8_t(cur[i] - prev[i]);
-        break;
-    case pngAverage:
-        for (std::size_t i = 0; i < bpp; ++i) out[i] = std::uint8_t(cur[i] - (prev[i] >> 1));
-        for (std::size_t i = bpp; i < bytes; ++i) out[i] = std::uint8_t(cur[i] - ((cur[i - bpp] + prev[i]) >> 1));
-        break;
-    case pngPaeth:
-        for (std::size_t i = 0; i < bpp; ++i) out[i] = std::uint8_t(cur[i] - prev[i]);
-        for (std::size_t i = bpp; i < bytes; ++i)
-            out[i] = std::uint8_t(cur[i] - pngPaethPredictor(cur[i - bpp], prev[i], prev[i - bpp]));
-        break;
-    }
-    std::size_t zeros = 0;
-    for (std::size_t i = 0; i < bytes; ++i) zeros += out[i] == 0;
-    return bytes - zeros;
-}
 
 // ISA-L's vector code leaves the upper halves of the AVX registers in use,
 // and the SSE code that runs after it (zlib's, the filters) then runs at
@@ -496,6 +410,7 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
     pngFirstNear(part);
     std::uint32_t adler = 1;
 
+    const MoPngFilterCode code = MoPngFilterCodeHere();
     const std::uint8_t* prev = nullptr;
     std::size_t beforeSize = 0;
     MoPngChooser chooser;
@@ -509,14 +424,10 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
             if (!cur) return false;
             if (!shape.alpha) {
                 std::uint8_t* rgb = packed + (y & 1) * shape.rowBytes;
-                for (std::size_t x = 0; x < std::size_t(shape.width); ++x) {
-                    rgb[3 * x] = cur[4 * x];
-                    rgb[3 * x + 1] = cur[4 * x + 1];
-                    rgb[3 * x + 2] = cur[4 * x + 2];
-                }
+                MoPngPackRgb(cur, std::size_t(shape.width), rgb, code);
                 cur = rgb;
             }
-            nonzero += pngFilterRow(cur, prev, shape.rowBytes, shape.bpp, band + size);
+            nonzero += MoPngFilterRow(cur, prev, shape.rowBytes, shape.bpp, band + size, code);
             prev = cur;
         }
         adler = isal_adler32(adler, band, size);

@@ -11,6 +11,7 @@
 #include "app/imaging/MoLibpngWriter.h"
 #include "app/imaging/MoPngChooser.h"
 #include "app/imaging/MoPngEncoder.h"
+#include "app/imaging/MoPngFilter.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 #include "tests/platform/rtl/MoAllocationProbe.h"
 
@@ -392,6 +393,42 @@ TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
                                 workspace, again));
         EXPECT_TRUE(again == file);
     }
+}
+
+TEST(MoPngFilter, TheVectorCodeGivesThePlainCodesBytes) {
+    if (MoPngFilterCodeHere() != MoPngFilterCode::vector) GTEST_SKIP() << "no vector code on this processor";
+    std::uint32_t random = 88172645u;
+    const auto next = [&random] {
+        random ^= random << 13, random ^= random >> 17, random ^= random << 5;
+        return random;
+    };
+    // Rows that ask for each filter, and values about every edge of the
+    // paeth predictor's comparisons (0, 255, equal neighbours).
+    const std::function<std::uint8_t(std::size_t, int)> kinds[] = {
+        [&](std::size_t, int) { return std::uint8_t(next()); },
+        [&](std::size_t i, int y) { return std::uint8_t(i * 3 + std::size_t(y) * 5 + (next() & 3)); },
+        [&](std::size_t, int) { return std::uint8_t((next() & 1) ? 0 : 255); },
+        [&](std::size_t i, int) { return std::uint8_t((next() & 7) == 0 ? next() : i / 7); },
+    };
+    for (const std::size_t bpp : {std::size_t(3), std::size_t(4)})
+        for (std::size_t width : {1, 2, 7, 8, 10, 11, 12, 19, 33, 64, 65, 333, 1000})
+            for (const auto& kind : kinds) {
+                const std::size_t bytes = width * bpp;
+                Bytes above(bytes), row(bytes), plain(bytes + 1), vector(bytes + 1);
+                for (int y = 0; y < 6; ++y) {
+                    for (std::size_t i = 0; i < bytes; ++i) row[i] = kind(i, y);
+                    const std::size_t a = MoPngFilterRow(row.data(), above.data(), bytes, bpp, plain.data(), MoPngFilterCode::plain);
+                    const std::size_t b = MoPngFilterRow(row.data(), above.data(), bytes, bpp, vector.data(), MoPngFilterCode::vector);
+                    ASSERT_EQ(a, b) << width << " pixels of " << bpp;
+                    ASSERT_TRUE(plain == vector) << width << " pixels of " << bpp << ", filter " << int(plain[0]);
+                    above = row;
+                }
+                Bytes rgba(width * 4), packedPlain(width * 3 + 40, 7), packedVector(width * 3 + 40, 7);
+                for (std::uint8_t& v : rgba) v = std::uint8_t(next());
+                MoPngPackRgb(rgba.data(), width, packedPlain.data(), MoPngFilterCode::plain);
+                MoPngPackRgb(rgba.data(), width, packedVector.data(), MoPngFilterCode::vector);
+                ASSERT_TRUE(packedPlain == packedVector) << width << " pixels";
+            }
 }
 
 TEST(MoPngEncoder, RefusesWhatIsNoPicture) {
