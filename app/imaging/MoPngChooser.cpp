@@ -7,42 +7,49 @@ bool MoPngChooser::byFigures(std::size_t residuals, std::size_t nonzero, MoPngWa
     const bool after = speckled_;
     speckled_ = nonzero * kMoPngSpeck > residuals && nonzero * kMoPngSparse <= residuals;
     if (nonzero * kMoPngSparse <= residuals) {
-        way = speckled_ && after ? MoPngWay::deep : MoPngWay::near;
+        way = speckled_ && after ? MoPngWay::specks : MoPngWay::near;
+        return true;
+    }
+    if (nonzero * kMoPngSpecks <= residuals) {
+        way = MoPngWay::specks;
         return true;
     }
     drawn_ = double(nonzero) <= kMoPngNoisy * double(residuals);
     return false;
 }
 
-bool MoPngChooser::nextTry(const double (&sizes)[kMoPngWays], double entropy, MoPngWay& way) const {
-    const auto tried = [&sizes](MoPngWay w) { return sizes[int(w)] >= 0; };
-    if (!tried(tried_)) {
-        way = tried_;
-        return true;
-    }
-    for (const MoPngWay w : {MoPngWay::near, MoPngWay::far, MoPngWay::runs}) {
-        if (!tried(w)) {
-            way = w;
-            return true;
-        }
-    }
-    const double fastest = std::min({sizes[int(MoPngWay::near)], sizes[int(MoPngWay::far)], sizes[int(MoPngWay::runs)]});
-    const bool repeats = fastest <= kMoPngRepeats * entropy;
-    if (!tried(MoPngWay::deep) && (drawn_ || repeats)) {
-        way = MoPngWay::deep;
-        return true;
-    }
-    return false;
+namespace {
+
+bool repeats(const double (&sizes)[kMoPngWays], double entropy) {
+    return sizes[int(MoPngWay::far)] <= kMoPngRepeats * entropy;
 }
 
-MoPngWay MoPngChooser::choose(const double (&sizes)[kMoPngWays], double entropy) {
+}  // namespace
+
+bool MoPngChooser::nextTry(const double (&sizes)[kMoPngWays], double entropy, MoPngWay& way) const {
+    const auto untried = [&sizes, &way](MoPngWay w) {
+        way = w;
+        return sizes[int(w)] < 0;
+    };
+    if (untried(MoPngWay::far)) return true;
+    // Where the strings repeat, near and runs, which code little beyond
+    // the bytes' entropy, cannot come near far.
+    if (repeats(sizes, entropy)) return !drawn_ && untried(kMoPngRepeatsTry);
+    if (untried(MoPngWay::near) || untried(MoPngWay::runs)) return true;
+    const double runs = sizes[int(MoPngWay::runs)];
+    return runs <= kMoPngPays * std::min(sizes[int(MoPngWay::near)], sizes[int(MoPngWay::far)]) &&
+           untried(MoPngWay::specks);
+}
+
+MoPngWay MoPngChooser::choose(const double (&sizes)[kMoPngWays], double entropy) const {
     MoPngWay way = MoPngWay::near;
-    for (const MoPngWay w : {MoPngWay::far, MoPngWay::runs})
-        if (sizes[int(w)] >= 0 && sizes[int(w)] <= kMoPngPays * sizes[int(way)]) way = w;
-    const double deep = sizes[int(MoPngWay::deep)];
-    if (deep >= 0 && deep <= kMoPngDeepPays * sizes[int(way)] && deep <= kMoPngRepeats * entropy)
+    if (drawn_ && repeats(sizes, entropy)) {
         way = MoPngWay::deep;
-    tried_ = way;
+    } else {
+        if (sizes[int(way)] < 0) way = MoPngWay::far;
+        for (const MoPngWay w : {MoPngWay::far, MoPngWay::runs, MoPngWay::specks, MoPngWay::deep})
+            if (sizes[int(w)] >= 0 && sizes[int(w)] <= kMoPngPays * sizes[int(way)]) way = w;
+    }
     return way;
 }
 

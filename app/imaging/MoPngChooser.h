@@ -15,37 +15,45 @@
 // about the bytes their entropy asks; ISA-L at level 3 in deflate's 32 KiB
 // window with lazy matching (far), for noise whose strings repeat; zlib
 // coding runs alone (runs), for a low grain whose residuals take less than
-// a bit each; zlib at libpng's level and strategy (deep), for the repeats
-// of a drawn picture (edges, shapes, text, shadings).
-enum class MoPngWay : std::uint8_t { near, far, runs, deep };
-constexpr int kMoPngWays = 4;
+// a bit each; zlib at a lower level that keeps the shortest matches
+// (specks), for specks spread over a ground and for lines, dots and noise
+// whose strings repeat; zlib at libpng's level and strategy (deep), for the
+// long repeats of a drawn picture (edges, shapes, text, shadings).
+enum class MoPngWay : std::uint8_t { near, far, runs, deep, specks };
+constexpr int kMoPngWays = 5;
 
 // A band of which at most one residual in kMoPngSparse is not zero is a
 // ground, and goes near without a try: where no more than one in
 // kMoPngSpeck is, it holds a speck at most; where more are, its specks cost
-// near some tens of bytes more than deep, which a band alone among others
+// near some tens of bytes more than zlib, which a band alone among others
 // may spend, and specks spread over a picture, band after band, may not:
-// such a band after another goes deep.
-constexpr std::size_t kMoPngSparse = 1024, kMoPngSpeck = 16384;
+// such a band after another goes the way of specks. So does a band of which
+// at most one residual in kMoPngSpecks is not zero, without a try: the
+// specks and slivers of shapes on the ground of a cut-out frame.
+constexpr std::size_t kMoPngSparse = 1024, kMoPngSpeck = 16384, kMoPngSpecks = 256;
 // A band of which more than half the residuals are not zero is noisy; any
-// other band that is no ground is drawn, and deep is tried on it.
+// other band that is no ground is drawn.
 constexpr double kMoPngNoisy = 0.5;
 // A slower way is taken where its sample packs in at most this much of
 // what the faster way's does.
 constexpr double kMoPngPays = 0.97;
-// Deep, whose stream reaches the rows of the bands before as a sample's
-// pieces do not, is taken where its sample packs in at most this much of
-// what the way before it does, and its strings repeat (kMoPngRepeats).
-constexpr double kMoPngDeepPays = 1.03;
-// Deep is tried on a noisy band where a faster way packs its sample in at
-// most this much of its bytes' entropy, each byte taken alone: its strings
-// repeat.
-constexpr double kMoPngRepeats = 0.97;
+// A sample's strings repeat where far packs it in at most this much of its
+// bytes' entropy, each byte taken alone: a drawn band whose strings repeat
+// goes deep without a try of it (deep packs such a band a tenth to a half
+// smaller than far); kMoPngRepeatsTry is tried on a noisy one.
+constexpr double kMoPngRepeats = 0.9;
+// The way tried beside far on a noisy band whose strings repeat: zlib
+// keeping its short matches, which deep's strategy drops and the rows of
+// noise, lines and dots among others are made of, at a third of deep's
+// cost.
+constexpr MoPngWay kMoPngRepeatsTry = MoPngWay::specks;
 // The sample a band is tried on: this many pieces of filtered bytes spread
-// through it, each of this many bytes or two rows, whichever is more, so
-// that a piece holds the repeats of the row above (the whole band where it
-// is smaller).
-constexpr std::size_t kMoPngSamplePieces = 2, kMoPngSamplePiece = std::size_t(8) << 10;
+// through it, each of kMoPngSamplePiece bytes or kMoPngSampleRows rows,
+// whichever is more, up to kMoPngSamplePieceMost: most of a piece's rows
+// have the rows above in it, whose repeats a drawn picture's lines make (the
+// whole band where it is smaller).
+constexpr std::size_t kMoPngSamplePieces = 2, kMoPngSamplePiece = std::size_t(8) << 10, kMoPngSampleRows = 4,
+                      kMoPngSamplePieceMost = std::size_t(16) << 10;
 
 class MoPngChooser {
 public:
@@ -55,21 +63,21 @@ public:
     bool byFigures(std::size_t residuals, std::size_t nonzero, MoPngWay& way);
     // The next way to try on the sample of the band byFigures left, given
     // what it came to each way so far (sizes, negative where not tried);
-    // false when the tries are done. The way the band before that was
-    // tried took comes first, then the rest fastest first, deep only on a
-    // drawn band or where far found repeats.
+    // false when the tries are done. Far comes first, which tells whether
+    // the band's strings repeat: a drawn band whose strings do needs no
+    // other, a noisy one tries kMoPngRepeatsTry beside it; where they do
+    // not, near and runs, and specks where runs pays.
     // entropy: the sample's bytes coded each alone by their counts
     // (MoPngEntropyBytes).
     bool nextTry(const double (&sizes)[kMoPngWays], double entropy, MoPngWay& way) const;
-    // The way of the band tried: from the fastest, a slower one wherever it
-    // packs the sample in at most kMoPngPays of what the way before it
-    // does (deep: kMoPngDeepPays).
-    MoPngWay choose(const double (&sizes)[kMoPngWays], double entropy);
+    // The way of the band tried: deep for a drawn band whose strings
+    // repeat; else from the fastest, a slower one wherever it packs the
+    // sample in at most kMoPngPays of what the way before it does.
+    MoPngWay choose(const double (&sizes)[kMoPngWays], double entropy) const;
 
 private:
     bool speckled_ = false;           // the band before had specks on a ground
     bool drawn_ = false;              // the band being tried is no noise
-    MoPngWay tried_ = MoPngWay::near; // the way the last band tried took
 };
 
 // The bytes size bytes take coded each alone by their counts.

@@ -28,6 +28,9 @@ namespace {
 // zlib's level and strategy: libpng's defaults, which discard the shortest
 // matches of filtered rows.
 constexpr int kPngDeepLevel = 6, kPngDeepStrategy = Z_FILTERED;
+// zlib's level for specks: lazy matching over short chains, every match
+// kept, as a speck's few bytes are.
+constexpr int kPngSpecksLevel = 4;
 // ISA-L's levels: one probe a match, and lazy matching.
 constexpr int kPngNearLevel = 1, kPngFarLevel = 3;
 // ISA-L's short window, as a power of two: 32 bytes, short of the row above
@@ -291,9 +294,14 @@ bool pngDeflateDeep(MoPngWorkspace::Part& part, const std::uint8_t* data, std::s
     return stream.avail_in == 0 && (flush != PngFlush::finish || result == Z_STREAM_END);
 }
 
-int pngDeepStrategy(MoPngWay way) { return way == MoPngWay::runs ? Z_RLE : kPngDeepStrategy; }
+// The ways zlib takes, and its level and strategy for each.
+bool pngByZlib(MoPngWay way) { return way == MoPngWay::deep || way == MoPngWay::runs || way == MoPngWay::specks; }
+int pngZlibLevel(MoPngWay way) { return way == MoPngWay::specks ? kPngSpecksLevel : kPngDeepLevel; }
+int pngZlibStrategy(MoPngWay way) {
+    return way == MoPngWay::runs ? Z_RLE : way == MoPngWay::specks ? Z_DEFAULT_STRATEGY : kPngDeepStrategy;
+}
 
-// zlib taking over in the strategy of way (runs or deep) after the bands of
+// zlib taking over at the level and strategy of way after the bands of
 // another way, or at the first.
 bool pngStartDeep(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* before, std::size_t beforeSize) {
     z_stream& stream = part.deep;
@@ -304,7 +312,7 @@ bool pngStartDeep(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* 
         return false;
     }
     // Reset, it changes strategy without a block of its own.
-    if (deflateParams(&stream, kPngDeepLevel, pngDeepStrategy(way)) != Z_OK) return false;
+    if (deflateParams(&stream, pngZlibLevel(way), pngZlibStrategy(way)) != Z_OK) return false;
     const std::size_t history = std::min(beforeSize, kPngHistory);
     return history == 0 || deflateSetDictionary(&stream, before + beforeSize - history, uInt(history)) == Z_OK;
 }
@@ -367,7 +375,7 @@ double pngTry(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* data
     } else if (deflateReset(&stream) != Z_OK) {
         return -1;
     }
-    if (deflateParams(&stream, kPngDeepLevel, pngDeepStrategy(way)) != Z_OK) return -1;
+    if (deflateParams(&stream, pngZlibLevel(way), pngZlibStrategy(way)) != Z_OK) return -1;
     stream.next_in = const_cast<std::uint8_t*>(data);
     stream.avail_in = uInt(size);
     stream.next_out = out;
@@ -441,7 +449,8 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
             // is not told by the gap between two.
             const std::uint8_t* sample = band;
             std::size_t sampled = size;
-            const std::size_t piece = std::max(kMoPngSamplePiece, 2 * stride);
+            const std::size_t piece =
+                std::max(kMoPngSamplePiece, std::min(kMoPngSampleRows * stride, kMoPngSamplePieceMost));
             if (size > kMoPngSamplePieces * piece) {
                 std::uint8_t* pieces = part.sample.get(kMoPngSamplePieces * piece);
                 for (std::size_t i = 0; i < kMoPngSamplePieces; ++i)
@@ -451,17 +460,17 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
                 sampled = kMoPngSamplePieces * piece;
             }
             const double entropy = MoPngEntropyBytes(sample, sampled);
-            double sizes[kMoPngWays] = {-1, -1, -1, -1};
+            double sizes[kMoPngWays] = {-1, -1, -1, -1, -1};
             MoPngWay tried;
             while (chooser.nextTry(sizes, entropy, tried))
                 if ((sizes[int(tried)] = pngTry(part, tried, sample, sampled)) < 0) return false;
             next = chooser.choose(sizes, entropy);
         }
         if (ways) ways->push_back(next);
-        const bool deep = next == MoPngWay::deep || next == MoPngWay::runs;
+        const bool deep = pngByZlib(next);
         const auto run = [&](const std::uint8_t* data, std::size_t bytes, PngFlush flush) {
-            return way == MoPngWay::deep || way == MoPngWay::runs ? pngDeflateDeep(part, data, bytes, flush, idat)
-                                                                   : pngDeflateFast(part, data, bytes, flush, idat);
+            return pngByZlib(way) ? pngDeflateDeep(part, data, bytes, flush, idat)
+                                  : pngDeflateFast(part, data, bytes, flush, idat);
         };
         // The deflater of the bands before closes its blocks where the next
         // takes over with their history.

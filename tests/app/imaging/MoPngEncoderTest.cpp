@@ -219,6 +219,12 @@ const PixelKind kSpecks = [](int x, int y, std::uint32_t random, std::uint8_t* p
     kFlat(x, y, random, px);
     if (random % 8000 == 0) px[0] = std::uint8_t(random >> 24), px[1] = std::uint8_t(random >> 16);
 };
+// Specks as thick as on a cut-out frame's ground, where slivers of shapes
+// and their edges fall.
+const PixelKind kManySpecks = [](int x, int y, std::uint32_t random, std::uint8_t* px) {
+    kFlat(x, y, random, px);
+    if (random % 600 == 0) px[0] = std::uint8_t(random >> 24), px[1] = std::uint8_t(random >> 16);
+};
 const PixelKind kShading = [](int x, int y, std::uint32_t, std::uint8_t* px) {
     px[0] = std::uint8_t(x * 255 / 319), px[1] = std::uint8_t(y * 255 / 239);
     px[2] = std::uint8_t((x + y) / 3), px[3] = std::uint8_t(255 - y / 2);
@@ -325,7 +331,7 @@ const PixelKind kTiled = [](int x, int y, std::uint32_t, std::uint8_t* px) {
 // mislead a chooser that learns from the bands before (kinds that change
 // every band, every two or three, a first noisy band unlike the rest, a
 // noisy band after 32 flat ones), each band taking the way its own rows
-// call for (N near, F far, R runs, D deep), the whole within 1.05 times the
+// call for (N near, F far, R runs, D deep, S specks), the whole within 1.05 times the
 // size of libpng's defaults.
 TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
     struct Row {
@@ -333,21 +339,22 @@ TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
         std::vector<const PixelKind*> bands;
         const char* ways;
     } rows[] = {
-        {"row-tiled and plain noise in turn", {&kTiled, &kRandom, &kTiled, &kRandom, &kTiled, &kRandom}, "DNDNDN"},
-        {"every two bands", {&kTiled, &kTiled, &kRandom, &kRandom, &kTiled, &kTiled, &kRandom, &kRandom}, "DDNNDDNN"},
-        {"every three bands", {&kRandom, &kRandom, &kRandom, &kTiled, &kTiled, &kTiled, &kRandom, &kRandom}, "NNNDDDNN"},
-        {"one band of plain noise, then row-tiled", {&kRandom, &kTiled, &kTiled, &kTiled, &kTiled}, "NDDDD"},
-        {"one band of row-tiled noise, then plain", {&kTiled, &kRandom, &kRandom, &kRandom, &kRandom}, "DNNNN"},
-        {"drawn shapes and a photograph in turn", {&kDrawn, &kPhoto, &kDrawn, &kPhoto, &kDrawn, &kPhoto}, "DDDDDD"},
-        {"grain and grey grain in turn", {&kGrain, &kGreyGrain, &kGrain, &kGreyGrain}, "NDND"},
+        {"row-tiled and plain noise in turn", {&kTiled, &kRandom, &kTiled, &kRandom, &kTiled, &kRandom}, "FNFNFN"},
+        {"every two bands", {&kTiled, &kTiled, &kRandom, &kRandom, &kTiled, &kTiled, &kRandom, &kRandom}, "FFNNFFNN"},
+        {"every three bands", {&kRandom, &kRandom, &kRandom, &kTiled, &kTiled, &kTiled, &kRandom, &kRandom}, "NNNFFFNN"},
+        {"one band of plain noise, then row-tiled", {&kRandom, &kTiled, &kTiled, &kTiled, &kTiled}, "NFFFF"},
+        {"one band of row-tiled noise, then plain", {&kTiled, &kRandom, &kRandom, &kRandom, &kRandom}, "FNNNN"},
+        {"drawn shapes and a photograph in turn", {&kDrawn, &kPhoto, &kDrawn, &kPhoto, &kDrawn, &kPhoto}, "SFDFRF"},
+        {"grain and grey grain in turn", {&kGrain, &kGreyGrain, &kGrain, &kGreyGrain}, "NFNF"},
         {"an empty ground, specks, a shading", {&kEmpty, &kEmpty, &kSpecks, &kShading, &kShading}, "NNNDD"},
+        {"specks thick on a ground, band after band", {&kFlat, &kManySpecks, &kManySpecks, &kManySpecks, &kFlat}, "NSSSN"},
         {"a noisy band after 32 flat ones",
          [] {
              std::vector<const PixelKind*> bands(32, &kFlat);
              bands.insert(bands.end(), {&kTiled, &kRandom, &kFlat});
              return bands;
          }(),
-         "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNDNN"},
+         "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNFNN"},
     };
     constexpr int width = 512, bandRows = (128 << 10) / (width * 3 + 1);
     for (const Row& row : rows) {
@@ -373,7 +380,7 @@ TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
                                     [&p](std::int32_t y, std::uint8_t*) { return &p.rgba[std::size_t(y) * p.pitch]; },
                                     file, ways));
         std::string told;
-        for (const MoPngWay way : ways) told += "NFRD"[int(way)];
+        for (const MoPngWay way : ways) told += "NFRDS"[int(way)];
         EXPECT_EQ(told, row.ways);
         int w = 0, h = 0;
         Bytes got;
