@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-bool MoPngChooser::byFigures(std::size_t residuals, std::size_t nonzero, MoPngWay& way) {
+bool MoPngChooser::byFigures(std::size_t residuals, std::size_t nonzero, bool blank, MoPngWay& way) {
     const bool after = speckled_;
     speckled_ = nonzero * kMoPngSpeck > residuals && nonzero * kMoPngSparse <= residuals;
     if (nonzero * kMoPngSparse <= residuals) {
-        way = speckled_ && after ? MoPngWay::specks : MoPngWay::near;
+        way = speckled_ && after ? MoPngWay::specks : blank ? MoPngWay::blank : MoPngWay::near;
         return true;
     }
     if (nonzero * kMoPngSpecks <= residuals) {

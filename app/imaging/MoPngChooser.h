@@ -19,8 +19,12 @@
 // (specks), for specks spread over a ground and for lines, dots and noise
 // whose strings repeat; zlib at libpng's level and strategy (deep), for the
 // long repeats of a drawn picture (edges, shapes, text, shadings).
-enum class MoPngWay : std::uint8_t { near, far, runs, deep, specks };
-constexpr int kMoPngWays = 5;
+// A band whose bytes are all zero, filter types and residuals (an empty
+// ground), is coded by the encoder itself (blank): one block over every
+// such band in a row, its runs as long as deflate's longest, each in two
+// bits.
+enum class MoPngWay : std::uint8_t { near, far, runs, deep, specks, blank };
+constexpr int kMoPngWays = 6;
 
 // A band of which at most one residual in kMoPngSparse is not zero is a
 // ground, and goes near without a try: where no more than one in
@@ -59,8 +63,8 @@ class MoPngChooser {
 public:
     // The way a band of residuals residual bytes, nonzero of them not zero,
     // takes by these figures alone (a ground, specks on one); false where it
-    // is to be tried on a sample.
-    bool byFigures(std::size_t residuals, std::size_t nonzero, MoPngWay& way);
+    // is to be tried on a sample. blank: every byte of the band is zero.
+    bool byFigures(std::size_t residuals, std::size_t nonzero, bool blank, MoPngWay& way);
     // The next way to try on the sample of the band byFigures left, given
     // what it came to each way so far (sizes, negative where not tried);
     // false when the tries are done. Far comes first, which tells whether

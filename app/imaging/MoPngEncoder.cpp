@@ -385,6 +385,113 @@ double pngTry(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* data
     return result == Z_OK || result == Z_BUF_ERROR ? double(size) : -1;
 }
 
+// Deflate's bits, from the lowest of each byte, into the chunks.
+class PngBits {
+public:
+    explicit PngBits(PngIdat& idat) : idat_(idat) {}
+    void put(std::uint32_t value, int bits) {
+        bits_ |= std::uint64_t(value) << count_;
+        count_ += bits;
+        while (count_ >= 8) {
+            bytes_[size_++] = std::uint8_t(bits_);
+            bits_ >>= 8;
+            count_ -= 8;
+            if (size_ == sizeof bytes_) drain();
+        }
+    }
+    // A Huffman code, its first bit the highest.
+    void code(std::uint32_t code, int bits) {
+        std::uint32_t reversed = 0;
+        for (int i = 0; i < bits; ++i) reversed |= (code >> i & 1) << (bits - 1 - i);
+        put(reversed, bits);
+    }
+    // Out to the byte's end, and into the chunks.
+    void align() {
+        if (count_ > 0) put(0, 8 - count_);
+        drain();
+    }
+
+private:
+    void drain() {
+        idat_.add(bytes_, size_);
+        size_ = 0;
+    }
+    PngIdat& idat_;
+    std::uint64_t bits_ = 0;
+    int count_ = 0;
+    std::uint8_t bytes_[256];
+    std::size_t size_ = 0;
+};
+
+// size zero bytes as one dynamic block: a literal zero, then repeats of
+// the byte before as long as deflate allows, the rest one repeat more or
+// literals; the last block of the stream where last, else followed by an
+// empty stored block, so that a deflater goes on at a byte's start.
+void pngBlank(PngIdat& idat, std::size_t size, bool last) {
+    static const std::uint16_t lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const std::uint8_t lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    const std::size_t repeats = (size - 1) / 258, rest = (size - 1) % 258;
+    int tail = 0;   // the length code of the rest, 257 + its index
+    while (tail < 27 && lengthBase[tail + 1] <= rest) ++tail;
+    PngBits bits(idat);
+    bits.put(last ? 1 : 0, 1);
+    bits.put(2, 2);              // dynamic Huffman codes
+    bits.put(286 - 257, 5);      // literals and lengths up to 285
+    bits.put(0, 5);              // one distance code
+    bits.put(18 - 4, 4);         // the lengths of the code length codes, in deflate's order, up to 1
+    // Code length codes 0 to 4 and 16 to 18, three bits each: code i is
+    // its rank among them.
+    static const std::uint8_t order[18] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1};
+    for (const std::uint8_t c : order) bits.put(c <= 4 || c >= 16 ? 3 : 0, 3);
+    const auto lengthCode = [&bits](int c) { bits.code(std::uint32_t(c <= 4 ? c : c - 11), 3); };
+    const auto zeros = [&bits, &lengthCode](int n) {
+        while (n >= 11) {
+            const int run = std::min(n, 138);
+            lengthCode(18);
+            bits.put(std::uint32_t(run - 11), 7);
+            n -= run;
+        }
+        if (n >= 3) {
+            lengthCode(17);
+            bits.put(std::uint32_t(n - 3), 3);
+            n = 0;
+        }
+        for (; n > 0; --n) lengthCode(0);
+    };
+    // Lengths: 285 (258 bytes) one bit, the literal zero two, the end and
+    // the rest's length code three: a complete code.
+    const int restCode = 257 + tail;
+    lengthCode(2);
+    zeros(255);
+    lengthCode(3);
+    zeros(restCode - 257);
+    lengthCode(3);
+    zeros(284 - restCode);
+    lengthCode(1);
+    lengthCode(1);   // the one distance code, 1 byte back
+    // Codes: 285 is 0, the zero 10, the end 110, the rest's 111.
+    bits.code(2, 2);
+    for (std::size_t i = 0; i < repeats; ++i) bits.put(0, 2);   // 285, distance 1
+    if (rest >= 3) {
+        bits.code(7, 3);
+        bits.put(std::uint32_t(rest - lengthBase[tail]), lengthExtra[tail]);
+        bits.put(0, 1);
+    } else {
+        for (std::size_t i = 0; i < rest; ++i) bits.code(2, 2);
+    }
+    bits.code(6, 3);
+    if (!last) {
+        bits.put(0, 3);   // an empty stored block
+        bits.align();
+        static const std::uint8_t empty[4] = {0, 0, 0xFF, 0xFF};
+        idat.add(empty, 4);
+    } else {
+        bits.align();
+    }
+}
+
 // The file of the picture in file (empty before), the way of each band in
 // ways where asked; false when a row was not given or a deflater failed.
 bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRows& rows,
@@ -424,9 +531,11 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
     MoPngChooser chooser;
     MoPngWay way = MoPngWay::near;   // the way of the bands before
     bool closed = true;          // the band before ended with its blocks closed, or there was none
+    std::size_t blanks = 0;      // the bytes of the blank bands before, not yet written
     for (std::size_t y = 0, k = 0; y < height; ++k) {
         std::uint8_t* band = bands[k & 1];
         std::size_t size = 0, nonzero = 0;
+        std::uint8_t filters = 0;
         for (const std::size_t end = std::min(height, y + bandRows); y < end; ++y, size += stride) {
             const std::uint8_t* cur = rows(std::int32_t(y), given + (y & 1) * pixelBytes);
             if (!cur) return false;
@@ -436,6 +545,7 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
                 cur = rgb;
             }
             nonzero += MoPngFilterRow(cur, prev, shape.rowBytes, shape.bpp, band + size, code);
+            filters |= band[size];
             prev = cur;
         }
         adler = isal_adler32(adler, band, size);
@@ -444,7 +554,7 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
         const std::uint8_t* before = bands[(k + 1) & 1];
         const std::size_t residuals = size - size / stride;
         MoPngWay next;
-        if (!chooser.byFigures(residuals, nonzero, next)) {
+        if (!chooser.byFigures(residuals, nonzero, nonzero == 0 && filters == 0, next)) {
             // Pieces spread through the band, so that a band of lines of text
             // is not told by the gap between two.
             const std::uint8_t* sample = band;
@@ -473,8 +583,21 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
                                   : pngDeflateFast(part, data, bytes, flush, idat);
         };
         // The deflater of the bands before closes its blocks where the next
-        // takes over with their history.
+        // takes over with their history. Blank bands in a row are written
+        // as one block where they end.
         if (next != way && !closed && !run(band, 0, PngFlush::sync)) return false;
+        if (next == MoPngWay::blank) {
+            blanks += size;
+            if (last) pngBlank(idat, blanks, true);
+            way = next;
+            closed = true;
+            beforeSize = size;
+            continue;
+        }
+        if (way == MoPngWay::blank) {
+            pngBlank(idat, blanks, false);
+            blanks = 0;
+        }
         if (next != way) {
             if (!(deep ? pngStartDeep(part, next, before, beforeSize) : pngStartFast(part, next, before, beforeSize)))
                 return false;

@@ -331,7 +331,7 @@ const PixelKind kTiled = [](int x, int y, std::uint32_t, std::uint8_t* px) {
 // mislead a chooser that learns from the bands before (kinds that change
 // every band, every two or three, a first noisy band unlike the rest, a
 // noisy band after 32 flat ones), each band taking the way its own rows
-// call for (N near, F far, R runs, D deep, S specks), the whole within 1.05 times the
+// call for (N near, F far, R runs, D deep, S specks, B blank), the whole within 1.05 times the
 // size of libpng's defaults.
 TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
     struct Row {
@@ -346,7 +346,8 @@ TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
         {"one band of row-tiled noise, then plain", {&kTiled, &kRandom, &kRandom, &kRandom, &kRandom}, "FNNNN"},
         {"drawn shapes and a photograph in turn", {&kDrawn, &kPhoto, &kDrawn, &kPhoto, &kDrawn, &kPhoto}, "SFDFRF"},
         {"grain and grey grain in turn", {&kGrain, &kGreyGrain, &kGrain, &kGreyGrain}, "NFNF"},
-        {"an empty ground, specks, a shading", {&kEmpty, &kEmpty, &kSpecks, &kShading, &kShading}, "NNNDD"},
+        {"an empty ground, specks, a shading", {&kEmpty, &kEmpty, &kSpecks, &kShading, &kShading}, "BBNDD"},
+        {"empty grounds between others", {&kEmpty, &kRandom, &kEmpty, &kEmpty, &kShading, &kEmpty}, "BNBBDB"},
         {"specks thick on a ground, band after band", {&kFlat, &kManySpecks, &kManySpecks, &kManySpecks, &kFlat}, "NSSSN"},
         {"a noisy band after 32 flat ones",
          [] {
@@ -380,7 +381,7 @@ TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
                                     [&p](std::int32_t y, std::uint8_t*) { return &p.rgba[std::size_t(y) * p.pitch]; },
                                     file, ways));
         std::string told;
-        for (const MoPngWay way : ways) told += "NFRDS"[int(way)];
+        for (const MoPngWay way : ways) told += "NFRDSB"[int(way)];
         EXPECT_EQ(told, row.ways);
         int w = 0, h = 0;
         Bytes got;
