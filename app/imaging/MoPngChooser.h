@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-// The ways, fastest first: ISA-L at level 1 in a 32-byte window (near),
+// The ways, the fastest named first: ISA-L at level 1 in a 32-byte window (near),
 // which codes the runs of a ground and residuals that seldom repeat in
 // about the bytes their entropy asks; ISA-L at level 3 in deflate's 32 KiB
 // window with lazy matching (far), for noise whose strings repeat; zlib

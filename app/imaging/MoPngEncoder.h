@@ -6,7 +6,8 @@
 // least; the rows are filtered and deflated band by band, so that
 // what the encoder holds beside the picture stays about a megabyte whatever
 // its size: a ground or noise by ISA-L; specks spread over a ground, a
-// drawn picture, and noise that zlib packs markedly smaller by zlib.
+// drawn picture, and noise that zlib packs markedly smaller by zlib; an
+// empty ground by the encoder itself (MoPngChooser tells which).
 
 #include <cstddef>
 #include <cstdint>
