@@ -1,5 +1,8 @@
 #include "app/imaging/MoPngEncoder.h"
 
+#include "app/imaging/MoPngChooser.h"
+#include "app/imaging/MoPngFilter.h"
+
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 #include <zlib.h>
@@ -18,22 +21,18 @@
 
 namespace {
 
-// The filtered rows are deflated band by band in one stream, each band by
-// the deflater its residuals and the noisy bands before it call for: no
-// band is deflated twice. ISA-L at level 1 makes one probe a match; within
-// a short window it codes the runs of a ground of one colour, empty or
-// opaque, as tightly as zlib, and residuals that seldom repeat (noise,
-// grain, what nothing shrinks) as tightly or better, ten to thirty times
-// faster. Noise whose strings repeat, as where the channels share one
-// grain, packs near a third smaller than that: a low grain in ISA-L's
-// long window about as tightly as in zlib and four times faster, a louder
-// or a tiled one in zlib alone. zlib at level 4 packs specks on a ground
-// and the repeats of a drawn picture (edges, shapes, text, textures) a
-// quarter to a half smaller than ISA-L in either window, near the size of
-// libpng's defaults. A deflater goes on from band to band and closes its blocks
-// only where another takes over and on either side of a noisy band, whose
-// size tells the way of the noisy bands after it.
-constexpr int kPngDeepLevel = 4;
+// The filtered rows are deflated band by band in one stream, each band the
+// way MoPngChooser gives; a deflater goes on from band to band and closes
+// its blocks only where another takes over, with the band before as its
+// history.
+// zlib's level and strategy: libpng's defaults, which discard the shortest
+// matches of filtered rows.
+constexpr int kPngDeepLevel = 6, kPngDeepStrategy = Z_FILTERED;
+// zlib's level for specks: lazy matching over short chains, every match
+// kept, as a speck's few bytes are.
+constexpr int kPngSpecksLevel = 4;
+// ISA-L's levels: one probe a match, and lazy matching.
+constexpr int kPngNearLevel = 1, kPngFarLevel = 3;
 // ISA-L's short window, as a power of two: 32 bytes, short of the row above
 // in all but the narrowest pictures, so that a run is coded as repeats of
 // the byte before (a longer reach finds the rows above first, whose
@@ -42,29 +41,12 @@ constexpr int kPngDeepLevel = 4;
 constexpr std::uint16_t kPngNearWindowBits = 5;
 // ISA-L's long window: deflate's own, 32 KiB.
 constexpr std::uint16_t kPngFarWindowBits = 15;
-// A band of which at most one residual in kPngSparse is not zero is a
-// ground, and goes to ISA-L's short window: where no more than one in
-// kPngSpeck is, it holds a speck at most, and costs ISA-L no more than
-// zlib; where more are, its specks (or the sliver of a shape) cost ISA-L
-// some tens of bytes more than zlib, which a band alone among others may
-// spend, and specks spread over a picture, band after band, may not: such
-// a band after another goes to zlib.
-constexpr std::size_t kPngSparse = 1024, kPngSpeck = 16384;
-// A band of which fewer than half the residuals are zero is noisy. The
-// short window codes noise in about the bytes its residuals' entropy asks,
-// each byte taken alone (within a few hundredths); where its strings
-// repeat, the long window or zlib packs it tighter. A slower way is taken
-// where it packs in at most this much of what a faster one does.
-constexpr double kPngPays = 0.95;
-// The long window's bytes to the entropy's at most this much: repeats,
-// worth a try of zlib, though the long window found too few to pay.
-constexpr double kPngRepeats = 0.99;
-// Where zlib packs noise in less than this much of its entropy, its
-// repeats are longer or further apart than ISA-L's one probe finds, and the
-// long window is not tried.
-constexpr double kPngFarReach = 0.5;
-// Noisy bands before a try of another way: the first, and the most.
-constexpr int kPngTryFirst = 1, kPngTryMost = 32;
+// ISA-L's state for either level; the tries' smaller, for a sample.
+constexpr std::size_t kPngFastLevelBytes = ISAL_DEF_LVL1_DEFAULT, kPngTryLevelBytes = ISAL_DEF_LVL3_SMALL;
+static_assert(kPngFastLevelBytes >= ISAL_DEF_LVL3_SMALL, "room for level 3");
+// zlib's memory for the tries, smaller than the stream's: a sample is
+// short.
+constexpr int kPngTryMemLevel = 7;
 // The file is reserved at first for a frame of mostly empty ground that
 // packs this many to one.
 constexpr std::size_t kPngFirstGuess = 256;
@@ -82,8 +64,6 @@ constexpr std::int32_t kPngWidest = std::int32_t(1) << 22;
 // Deflate's window: what a band that changes to zlib is given of the one
 // before.
 constexpr std::size_t kPngHistory = 32768;
-
-enum PngFilter : std::uint8_t { pngNone = 0, pngSub = 1, pngUp = 2, pngPaeth = 4 };
 
 // A buffer that keeps its memory from one picture to the next.
 class PngScratch {
@@ -122,29 +102,35 @@ void pngRelease(voidpf, voidpf address) { ::operator delete(address); }
 
 }  // namespace
 
-// The two deflate streams (zlib's made when a picture first needs it), the
-// two bands (the one before is the history of a change of deflater), the
-// rows given and packed, and the deflated bytes on their way to the file.
+// The two deflate streams (zlib's made when a picture first needs it) and
+// the two of the tries on a sample (likewise), the two bands (the one
+// before is the history of a change of deflater), the rows given and
+// packed, and the deflated bytes on their way to the file or of a try.
 struct MoPngWorkspace::Part {
     Part() {
-        deep.zalloc = pngAllocate;
-        deep.zfree = pngRelease;
+        for (z_stream* stream : {&deep, &tryDeep}) {
+            stream->zalloc = pngAllocate;
+            stream->zfree = pngRelease;
+        }
     }
     ~Part() {
         if (deepMade) deflateEnd(&deep);
+        if (tryDeepMade) deflateEnd(&tryDeep);
     }
     Part(const Part&) = delete;
     Part& operator=(const Part&) = delete;
 
     isal_zstream fast{};
-    std::unique_ptr<std::uint8_t[]> fastLevel{new std::uint8_t[ISAL_DEF_LVL1_DEFAULT]};
-    z_stream deep{};
-    bool deepMade = false;
-    PngScratch bands[2], rows, output;
+    std::unique_ptr<std::uint8_t[]> fastLevel{new std::uint8_t[kPngFastLevelBytes]};
+    z_stream deep{}, tryDeep{};
+    bool deepMade = false, tryDeepMade = false;
+    PngScratch tryLevel, bands[2], rows, output, tried, sample;
     void trim() {
         for (PngScratch& band : bands) band.trim();
         rows.trim();
         output.trim();
+        tried.trim();
+        sample.trim();
     }
 };
 
@@ -173,164 +159,6 @@ void MoPngWorkspace::putBack(std::unique_ptr<Part> part) {
 }
 
 namespace {
-
-// A residual weighed as a signed byte, so that small steps down cost as
-// little as small steps up.
-inline unsigned pngWeight(std::uint8_t residual) { return unsigned(std::abs(int(std::int8_t(residual)))); }
-
-// The neighbour (left a, above b or above left c) nearest to a + b - c.
-inline std::uint8_t pngPaethPredictor(int a, int b, int c) {
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    return std::uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
-
-// The filter whose residuals weigh least, and that weight; a row that
-// leaves none (nothing drawn, or the row above again) is taken at once.
-// prev is null on the first row, where up and paeth are none and sub.
-PngFilter pngChooseFilter(const std::uint8_t* __restrict cur, const std::uint8_t* __restrict prev, std::size_t bytes,
-                          std::size_t bpp, unsigned& best) {
-    best = 0;
-    std::uint8_t any = 0;
-    for (std::size_t i = 0; i < bytes; ++i) any |= cur[i];
-    if (any == 0) return pngNone;
-    if (prev && std::memcmp(cur, prev, bytes) == 0) return pngUp;
-    for (std::size_t i = 0; i < bytes; ++i) best += pngWeight(cur[i]);
-    PngFilter filter = pngNone;
-    if (best != 0 && prev) {
-        unsigned cost = 0;
-        for (std::size_t i = 0; i < bytes; ++i) cost += pngWeight(std::uint8_t(cur[i] - prev[i]));
-        if (cost < best) best = cost, filter = pngUp;
-    }
-    if (best != 0) {
-        unsigned cost = 0;
-        for (std::size_t i = 0; i < bpp; ++i) cost += pngWeight(cur[i]);
-        for (std::size_t i = bpp; i < bytes; ++i) cost += pngWeight(std::uint8_t(cur[i] - cur[i - bpp]));
-        if (cost < best) best = cost, filter = pngSub;
-    }
-    if (best != 0 && prev) {
-        unsigned cost = 0;
-        for (std::size_t i = 0; i < bpp; ++i) cost += pngWeight(std::uint8_t(cur[i] - prev[i]));
-        for (std::size_t i = bpp; i < bytes; ++i)
-            cost += pngWeight(std::uint8_t(cur[i] - pngPaethPredictor(cur[i - bpp], prev[i], prev[i - bpp])));
-        if (cost < best) best = cost, filter = pngPaeth;
-    }
-    return filter;
-}
-
-// One row as the file holds it: the filter type, then the filtered bytes.
-// Gives the number of residuals that are not zero.
-std::size_t pngFilterRow(const std::uint8_t* __restrict cur, const std::uint8_t* __restrict prev, std::size_t bytes,
-                         std::size_t bpp, std::uint8_t* __restrict out) {
-    unsigned weight = 0;
-    const PngFilter filter = pngChooseFilter(cur, prev, bytes, bpp, weight);
-    *out++ = filter;
-    if (weight == 0) {
-        std::memset(out, 0, bytes);
-        return 0;
-    }
-    switch (filter) {
-    case pngNone: std::memcpy(out, cur, bytes); break;
-    case pngSub:
-        std::memcpy(out, cur, bpp);
-        for (std::size_t i = bpp; i < bytes; ++i) out[i] = std::uint8_t(cur[i] - cur[i - bpp]);
-        break;
-    case pngUp:
-        for (std::size_t i = 0; i < bytes; ++i) out[i] = std::uint8_t(cur[i] - prev[i]);
-        break;
-    case pngPaeth:
-        for (std::size_t i = 0; i < bpp; ++i) out[i] = std::uint8_t(cur[i] - prev[i]);
-        for (std::size_t i = bpp; i < bytes; ++i)
-            out[i] = std::uint8_t(cur[i] - pngPaethPredictor(cur[i - bpp], prev[i], prev[i - bpp]));
-        break;
-    }
-    std::size_t zeros = 0;
-    for (std::size_t i = 0; i < bytes; ++i) zeros += out[i] == 0;
-    return bytes - zeros;
-}
-
-// The ways a band is deflated: ISA-L in its short window or in its long
-// one, or zlib.
-enum class PngWay : std::uint8_t { near, far, deep };
-
-// The bytes size filtered bytes take coded each alone by their counts: what
-// ISA-L's short window makes of noise, within a few hundredths.
-double pngEntropyBytes(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t counts[4][256] = {};
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4)
-        ++counts[0][data[i]], ++counts[1][data[i + 1]], ++counts[2][data[i + 2]], ++counts[3][data[i + 3]];
-    for (; i < size; ++i) ++counts[0][data[i]];
-    double bits = double(size) * std::log2(double(size));
-    for (int b = 0; b < 256; ++b) {
-        const double count = double(counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b]);
-        if (count > 0) bits -= count * std::log2(count);
-    }
-    return bits / 8;
-}
-
-// Which way each band takes: told from its residuals, and for a noisy band
-// from what the noisy bands before came to each way. A noisy band takes the
-// fastest way, a slower one only where it packs in at most kPngPays of
-// what a faster one does; the first goes to zlib, whose size beside the
-// residuals' entropy tells at once whether its strings repeat. The way the
-// noisy bands take is left for another on a try, after one band, then
-// after twice as many each time the try does not pay, up to the most:
-// where the short window takes them, the long one (a try that costs
-// little), or zlib once a try of the long one found repeats; where the
-// long one does, zlib; where zlib does, the long one, unless zlib packs in
-// less than kPngFarReach of the entropy, beyond what the long window
-// reaches. The same picture is deflated the same way every time.
-class PngChooser {
-public:
-    // A band of this many residuals, nonzero of them not zero.
-    static bool noisy(std::size_t residuals, std::size_t nonzero) { return 2 * nonzero > residuals; }
-    PngWay choose(std::size_t residuals, std::size_t nonzero) {
-        if (noisy(residuals, nonzero)) {
-            speckled_ = false;
-            return wait_ > 0 || !tries() ? noise_ : challenger();
-        }
-        const bool after = speckled_;
-        speckled_ = nonzero * kPngSpeck > residuals && nonzero * kPngSparse <= residuals;
-        if (nonzero * kPngSparse > residuals) return PngWay::deep;
-        return speckled_ && after ? PngWay::deep : PngWay::near;
-    }
-    // A noisy band of in bytes came to out bytes deflated way, and to near
-    // bytes in the short window (out itself, or its residuals' entropy).
-    void fared(PngWay way, std::size_t in, std::size_t out, double near) {
-        ratio(PngWay::near) = near / double(in);
-        ratio(way) = double(out) / double(in);
-        const PngWay was = noise_;
-        noise_ = PngWay::near;
-        if (ratio(PngWay::far) <= kPngPays * ratio(noise_)) noise_ = PngWay::far;
-        if (ratio(PngWay::deep) <= kPngPays * ratio(noise_)) noise_ = PngWay::deep;
-        if (way != was) {   // a try
-            span_ = noise_ == was ? std::min(2 * span_, kPngTryMost) : kPngTryFirst;
-            wait_ = span_;
-        } else if (noise_ != was) {   // the way stopped paying
-            span_ = wait_ = kPngTryFirst;
-        } else if (wait_ > 0) {
-            --wait_;
-        }
-    }
-
-private:
-    double& ratio(PngWay way) { return ratios_[int(way)]; }
-    double ratio(PngWay way) const { return ratios_[int(way)]; }
-    bool tries() const { return noise_ != PngWay::deep || ratio(PngWay::deep) >= kPngFarReach * ratio(PngWay::near); }
-    PngWay challenger() const {
-        if (noise_ == PngWay::near)
-            return ratio(PngWay::far) <= kPngRepeats * ratio(PngWay::near) ? PngWay::deep : PngWay::far;
-        return noise_ == PngWay::far ? PngWay::deep : PngWay::far;
-    }
-
-    bool speckled_ = false;                           // the band before had specks on a ground
-    PngWay noise_ = PngWay::deep;                     // the way the noisy bands take
-    int span_ = kPngTryFirst, wait_ = kPngTryFirst;   // noisy bands before the next try
-    // Deflated bytes to filtered ones, each way, the last noisy band that
-    // took it; none until one has.
-    double ratios_[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
-                         std::numeric_limits<double>::infinity()};
-};
 
 // ISA-L's vector code leaves the upper halves of the AVX registers in use,
 // and the SSE code that runs after it (zlib's, the filters) then runs at
@@ -466,15 +294,25 @@ bool pngDeflateDeep(MoPngWorkspace::Part& part, const std::uint8_t* data, std::s
     return stream.avail_in == 0 && (flush != PngFlush::finish || result == Z_STREAM_END);
 }
 
-// zlib taking over after ISA-L's bands, or at the first.
-bool pngStartDeep(MoPngWorkspace::Part& part, const std::uint8_t* before, std::size_t beforeSize) {
+// The ways zlib takes, and its level and strategy for each.
+bool pngByZlib(MoPngWay way) { return way == MoPngWay::deep || way == MoPngWay::runs || way == MoPngWay::specks; }
+int pngZlibLevel(MoPngWay way) { return way == MoPngWay::specks ? kPngSpecksLevel : kPngDeepLevel; }
+int pngZlibStrategy(MoPngWay way) {
+    return way == MoPngWay::runs ? Z_RLE : way == MoPngWay::specks ? Z_DEFAULT_STRATEGY : kPngDeepStrategy;
+}
+
+// zlib taking over at the level and strategy of way after the bands of
+// another way, or at the first.
+bool pngStartDeep(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* before, std::size_t beforeSize) {
     z_stream& stream = part.deep;
     if (!part.deepMade) {
-        if (deflateInit2(&stream, kPngDeepLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+        if (deflateInit2(&stream, kPngDeepLevel, Z_DEFLATED, -15, 8, kPngDeepStrategy) != Z_OK) return false;
         part.deepMade = true;
     } else if (deflateReset(&stream) != Z_OK) {
         return false;
     }
+    // Reset, it changes strategy without a block of its own.
+    if (deflateParams(&stream, pngZlibLevel(way), pngZlibStrategy(way)) != Z_OK) return false;
     const std::size_t history = std::min(beforeSize, kPngHistory);
     return history == 0 || deflateSetDictionary(&stream, before + beforeSize - history, uInt(history)) == Z_OK;
 }
@@ -484,18 +322,19 @@ void pngFirstNear(MoPngWorkspace::Part& part) {
     isal_zstream& stream = part.fast;
     std::memset(&stream, 0, sizeof stream);
     isal_deflate_init(&stream);
-    stream.level = 1;
+    stream.level = kPngNearLevel;
     stream.level_buf = part.fastLevel.get();
-    stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
+    stream.level_buf_size = kPngFastLevelBytes;
     stream.gzip_flag = IGZIP_DEFLATE;
     stream.hist_bits = kPngNearWindowBits;
 }
 
 // ISA-L taking over in the window of way (near or far) after the bands of
 // another: its window's worth of the band before.
-bool pngStartFast(MoPngWorkspace::Part& part, PngWay way, const std::uint8_t* before, std::size_t beforeSize) {
+bool pngStartFast(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* before, std::size_t beforeSize) {
     isal_zstream& stream = part.fast;
-    stream.hist_bits = way == PngWay::far ? kPngFarWindowBits : kPngNearWindowBits;
+    stream.hist_bits = way == MoPngWay::far ? kPngFarWindowBits : kPngNearWindowBits;
+    stream.level = way == MoPngWay::far ? kPngFarLevel : kPngNearLevel;
     isal_deflate_reset(&stream);
     const std::size_t history = std::min(beforeSize, std::size_t(1) << stream.hist_bits);
     if (history == 0) return true;
@@ -505,10 +344,158 @@ bool pngStartFast(MoPngWorkspace::Part& part, PngWay way, const std::uint8_t* be
     return result == COMP_OK;
 }
 
-// The file of the picture in file (empty before); false when a row was not
-// given or a deflater failed.
+// What size bytes of a sample come to deflated way, alone: as many when
+// they do not shrink; negative when a deflater failed.
+double pngTry(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* data, std::size_t size) {
+    const std::size_t room = size + size / 8 + 1024;
+    std::uint8_t* out = part.tried.get(room);
+    if (way == MoPngWay::near || way == MoPngWay::far) {
+        isal_zstream stream;
+        isal_deflate_stateless_init(&stream);
+        stream.level = way == MoPngWay::far ? kPngFarLevel : kPngNearLevel;
+        stream.hist_bits = way == MoPngWay::far ? kPngFarWindowBits : kPngNearWindowBits;
+        stream.level_buf = part.tryLevel.get(kPngTryLevelBytes);
+        stream.level_buf_size = kPngTryLevelBytes;
+        stream.gzip_flag = IGZIP_DEFLATE;
+        stream.end_of_stream = 1;
+        stream.next_in = const_cast<std::uint8_t*>(data);
+        stream.avail_in = std::uint32_t(size);
+        stream.next_out = out;
+        stream.avail_out = std::uint32_t(room);
+        const int result = isal_deflate_stateless(&stream);
+        pngAfterIsal();
+        if (result == STATELESS_OVERFLOW) return double(size);
+        return result == COMP_OK ? double(stream.total_out) : -1;
+    }
+    z_stream& stream = part.tryDeep;
+    if (!part.tryDeepMade) {
+        if (deflateInit2(&stream, kPngDeepLevel, Z_DEFLATED, -15, kPngTryMemLevel, kPngDeepStrategy) != Z_OK)
+            return -1;
+        part.tryDeepMade = true;
+    } else if (deflateReset(&stream) != Z_OK) {
+        return -1;
+    }
+    if (deflateParams(&stream, pngZlibLevel(way), pngZlibStrategy(way)) != Z_OK) return -1;
+    stream.next_in = const_cast<std::uint8_t*>(data);
+    stream.avail_in = uInt(size);
+    stream.next_out = out;
+    stream.avail_out = uInt(room);
+    const int result = deflate(&stream, Z_FINISH);
+    if (result == Z_STREAM_END) return double(stream.total_out);
+    return result == Z_OK || result == Z_BUF_ERROR ? double(size) : -1;
+}
+
+// Deflate's bits, from the lowest of each byte, into the chunks.
+class PngBits {
+public:
+    explicit PngBits(PngIdat& idat) : idat_(idat) {}
+    void put(std::uint32_t value, int bits) {
+        bits_ |= std::uint64_t(value) << count_;
+        count_ += bits;
+        while (count_ >= 8) {
+            bytes_[size_++] = std::uint8_t(bits_);
+            bits_ >>= 8;
+            count_ -= 8;
+            if (size_ == sizeof bytes_) drain();
+        }
+    }
+    // A Huffman code, its first bit the highest.
+    void code(std::uint32_t code, int bits) {
+        std::uint32_t reversed = 0;
+        for (int i = 0; i < bits; ++i) reversed |= (code >> i & 1) << (bits - 1 - i);
+        put(reversed, bits);
+    }
+    // Out to the byte's end, and into the chunks.
+    void align() {
+        if (count_ > 0) put(0, 8 - count_);
+        drain();
+    }
+
+private:
+    void drain() {
+        idat_.add(bytes_, size_);
+        size_ = 0;
+    }
+    PngIdat& idat_;
+    std::uint64_t bits_ = 0;
+    int count_ = 0;
+    std::uint8_t bytes_[256];
+    std::size_t size_ = 0;
+};
+
+// size zero bytes as one dynamic block: a literal zero, then repeats of
+// the byte before as long as deflate allows, the rest one repeat more or
+// literals; the last block of the stream where last, else followed by an
+// empty stored block, so that a deflater goes on at a byte's start.
+void pngBlank(PngIdat& idat, std::size_t size, bool last) {
+    static const std::uint16_t lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const std::uint8_t lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    const std::size_t repeats = (size - 1) / 258, rest = (size - 1) % 258;
+    int tail = 0;   // the length code of the rest, 257 + its index
+    while (tail < 27 && lengthBase[tail + 1] <= rest) ++tail;
+    PngBits bits(idat);
+    bits.put(last ? 1 : 0, 1);
+    bits.put(2, 2);              // dynamic Huffman codes
+    bits.put(286 - 257, 5);      // literals and lengths up to 285
+    bits.put(0, 5);              // one distance code
+    bits.put(18 - 4, 4);         // the lengths of the code length codes, in deflate's order, up to 1
+    // Code length codes 0 to 4 and 16 to 18, three bits each: code i is
+    // its rank among them.
+    static const std::uint8_t order[18] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1};
+    for (const std::uint8_t c : order) bits.put(c <= 4 || c >= 16 ? 3 : 0, 3);
+    const auto lengthCode = [&bits](int c) { bits.code(std::uint32_t(c <= 4 ? c : c - 11), 3); };
+    const auto zeros = [&bits, &lengthCode](int n) {
+        while (n >= 11) {
+            const int run = std::min(n, 138);
+            lengthCode(18);
+            bits.put(std::uint32_t(run - 11), 7);
+            n -= run;
+        }
+        if (n >= 3) {
+            lengthCode(17);
+            bits.put(std::uint32_t(n - 3), 3);
+            n = 0;
+        }
+        for (; n > 0; --n) lengthCode(0);
+    };
+    // Lengths: 285 (258 bytes) one bit, the literal zero two, the end and
+    // the rest's length code three: a complete code.
+    const int restCode = 257 + tail;
+    lengthCode(2);
+    zeros(255);
+    lengthCode(3);
+    zeros(restCode - 257);
+    lengthCode(3);
+    zeros(284 - restCode);
+    lengthCode(1);
+    lengthCode(1);   // the one distance code, 1 byte back
+    // Codes: 285 is 0, the zero 10, the end 110, the rest's 111.
+    bits.code(2, 2);
+    for (std::size_t i = 0; i < repeats; ++i) bits.put(0, 2);   // 285, distance 1
+    if (rest >= 3) {
+        bits.code(7, 3);
+        bits.put(std::uint32_t(rest - lengthBase[tail]), lengthExtra[tail]);
+        bits.put(0, 1);
+    } else {
+        for (std::size_t i = 0; i < rest; ++i) bits.code(2, 2);
+    }
+    bits.code(6, 3);
+    if (!last) {
+        bits.put(0, 3);   // an empty stored block
+        bits.align();
+        static const std::uint8_t empty[4] = {0, 0, 0xFF, 0xFF};
+        idat.add(empty, 4);
+    } else {
+        bits.align();
+    }
+}
+
+// The file of the picture in file (empty before), the way of each band in
+// ways where asked; false when a row was not given or a deflater failed.
 bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRows& rows,
-               std::vector<std::uint8_t>& file) {
+               std::vector<std::uint8_t>& file, std::vector<MoPngWay>* ways) {
     const std::size_t pixelBytes = std::size_t(shape.width) * 4, stride = shape.rowBytes + 1;
     const std::size_t height = std::size_t(shape.height);
     const std::size_t bandRows = std::max<std::size_t>(1, kPngBand / stride);
@@ -538,27 +525,27 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
     pngFirstNear(part);
     std::uint32_t adler = 1;
 
+    const MoPngFilterCode code = MoPngFilterCodeHere();
     const std::uint8_t* prev = nullptr;
     std::size_t beforeSize = 0;
-    PngChooser chooser;
-    PngWay way = PngWay::near;   // the way of the bands before
+    MoPngChooser chooser;
+    MoPngWay way = MoPngWay::near;   // the way of the bands before
     bool closed = true;          // the band before ended with its blocks closed, or there was none
+    std::size_t blanks = 0;      // the bytes of the blank bands before, not yet written
     for (std::size_t y = 0, k = 0; y < height; ++k) {
         std::uint8_t* band = bands[k & 1];
         std::size_t size = 0, nonzero = 0;
+        std::uint8_t filters = 0;
         for (const std::size_t end = std::min(height, y + bandRows); y < end; ++y, size += stride) {
             const std::uint8_t* cur = rows(std::int32_t(y), given + (y & 1) * pixelBytes);
             if (!cur) return false;
             if (!shape.alpha) {
                 std::uint8_t* rgb = packed + (y & 1) * shape.rowBytes;
-                for (std::size_t x = 0; x < std::size_t(shape.width); ++x) {
-                    rgb[3 * x] = cur[4 * x];
-                    rgb[3 * x + 1] = cur[4 * x + 1];
-                    rgb[3 * x + 2] = cur[4 * x + 2];
-                }
+                MoPngPackRgb(cur, std::size_t(shape.width), rgb, code);
                 cur = rgb;
             }
-            nonzero += pngFilterRow(cur, prev, shape.rowBytes, shape.bpp, band + size);
+            nonzero += MoPngFilterRow(cur, prev, shape.rowBytes, shape.bpp, band + size, code);
+            filters |= band[size];
             prev = cur;
         }
         adler = isal_adler32(adler, band, size);
@@ -566,29 +553,58 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
         const bool last = y == height;
         const std::uint8_t* before = bands[(k + 1) & 1];
         const std::size_t residuals = size - size / stride;
-        const PngWay next = chooser.choose(residuals, nonzero);
+        MoPngWay next;
+        if (!chooser.byFigures(residuals, nonzero, nonzero == 0 && filters == 0, next)) {
+            // Pieces spread through the band, so that a band of lines of text
+            // is not told by the gap between two.
+            const std::uint8_t* sample = band;
+            std::size_t sampled = size;
+            const std::size_t piece =
+                std::max(kMoPngSamplePiece, std::min(kMoPngSampleRows * stride, kMoPngSamplePieceMost));
+            if (size > kMoPngSamplePieces * piece) {
+                std::uint8_t* pieces = part.sample.get(kMoPngSamplePieces * piece);
+                for (std::size_t i = 0; i < kMoPngSamplePieces; ++i)
+                    std::memcpy(pieces + i * piece, band + (2 * i + 1) * size / (2 * kMoPngSamplePieces) - piece / 2,
+                                piece);
+                sample = pieces;
+                sampled = kMoPngSamplePieces * piece;
+            }
+            const double entropy = MoPngEntropyBytes(sample, sampled);
+            double sizes[kMoPngWays] = {-1, -1, -1, -1, -1};
+            MoPngWay tried;
+            while (chooser.nextTry(sizes, entropy, tried))
+                if ((sizes[int(tried)] = pngTry(part, tried, sample, sampled)) < 0) return false;
+            next = chooser.choose(sizes, entropy);
+        }
+        if (ways) ways->push_back(next);
+        const bool deep = pngByZlib(next);
         const auto run = [&](const std::uint8_t* data, std::size_t bytes, PngFlush flush) {
-            return way == PngWay::deep ? pngDeflateDeep(part, data, bytes, flush, idat)
-                                       : pngDeflateFast(part, data, bytes, flush, idat);
+            return pngByZlib(way) ? pngDeflateDeep(part, data, bytes, flush, idat)
+                                  : pngDeflateFast(part, data, bytes, flush, idat);
         };
         // The deflater of the bands before closes its blocks where the next
-        // takes over with their history, and before a noisy band, which
-        // closes its own, so that what it comes to is known.
-        const bool noisy = PngChooser::noisy(residuals, nonzero);
-        if ((next != way || noisy) && !closed && !run(band, 0, PngFlush::sync)) return false;
+        // takes over with their history. Blank bands in a row are written
+        // as one block where they end.
+        if (next != way && !closed && !run(band, 0, PngFlush::sync)) return false;
+        if (next == MoPngWay::blank) {
+            blanks += size;
+            if (last) pngBlank(idat, blanks, true);
+            way = next;
+            closed = true;
+            beforeSize = size;
+            continue;
+        }
+        if (way == MoPngWay::blank) {
+            pngBlank(idat, blanks, false);
+            blanks = 0;
+        }
         if (next != way) {
-            if (!(next == PngWay::deep ? pngStartDeep(part, before, beforeSize)
-                                       : pngStartFast(part, next, before, beforeSize)))
+            if (!(deep ? pngStartDeep(part, next, before, beforeSize) : pngStartFast(part, next, before, beforeSize)))
                 return false;
             way = next;
         }
-        const std::size_t from = idat.added();
-        if (!run(band, size, last ? PngFlush::finish : noisy ? PngFlush::sync : PngFlush::none)) return false;
-        if (noisy) {
-            const std::size_t out = idat.added() - from;
-            chooser.fared(way, size, out, way == PngWay::near ? double(out) : pngEntropyBytes(band, size));
-        }
-        closed = noisy;
+        if (!run(band, size, last ? PngFlush::finish : PngFlush::none)) return false;
+        closed = false;
         beforeSize = size;
     }
     const std::uint8_t trailer[4] = {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8),
@@ -617,17 +633,27 @@ bool MoEncodePng(std::int32_t width, std::int32_t height, bool alpha, const MoPn
     return MoEncodePng(width, height, alpha, rows, workspace, file);
 }
 
+namespace {
+
+// The shape of a picture the encoder takes; false for one it refuses.
+bool pngShape(std::int32_t width, std::int32_t height, bool alpha, PngShape& shape) {
+    if (width < 1 || width > kPngWidest || height < 1) return false;
+    shape = PngShape{width, height, alpha, std::size_t(alpha ? 4 : 3), std::size_t(width) * (alpha ? 4 : 3)};
+    return shape.rowBytes + 1 <= std::numeric_limits<std::size_t>::max() / std::size_t(height);
+}
+
+}  // namespace
+
 bool MoEncodePng(std::int32_t width, std::int32_t height, bool alpha, const MoPngRows& rows,
                  MoPngWorkspace& workspace, std::vector<std::uint8_t>& file) {
     file.clear();
-    if (!rows || width < 1 || width > kPngWidest || height < 1) return false;
-    const PngShape shape{width, height, alpha, std::size_t(alpha ? 4 : 3), std::size_t(width) * (alpha ? 4 : 3)};
-    if (shape.rowBytes + 1 > std::numeric_limits<std::size_t>::max() / std::size_t(height)) return false;
+    PngShape shape;
+    if (!rows || !pngShape(width, height, alpha, shape)) return false;
     bool encoded = false;
     std::unique_ptr<MoPngWorkspace::Part> part;
     try {
         part = workspace.take();
-        encoded = pngEncode(*part, shape, rows, file);
+        encoded = pngEncode(*part, shape, rows, file, nullptr);
     } catch (const std::bad_alloc&) {
     }
     if (!encoded) file.clear();
@@ -636,4 +662,19 @@ bool MoEncodePng(std::int32_t width, std::int32_t height, bool alpha, const MoPn
         workspace.putBack(std::move(part));
     }
     return encoded;
+}
+
+bool MoEncodePngWays(std::int32_t width, std::int32_t height, bool alpha, const MoPngRows& rows,
+                     std::vector<std::uint8_t>& file, std::vector<MoPngWay>& ways) {
+    file.clear();
+    ways.clear();
+    PngShape shape;
+    if (!rows || !pngShape(width, height, alpha, shape)) return false;
+    try {
+        MoPngWorkspace::Part part;
+        if (pngEncode(part, shape, rows, file, &ways)) return true;
+    } catch (const std::bad_alloc&) {
+    }
+    file.clear();
+    return false;
 }

@@ -2,11 +2,12 @@
 // The PNG files of the pictures the program writes: image sequences, sprite
 // sheets, captures saved to files. Lossless, 8 bits a channel, RGBA with
 // straight alpha or RGB; made for speed rather than the last bytes of size.
-// Each row takes the filter (none, sub, up or paeth) whose residuals weigh
+// Each row takes the filter (none, sub, up, average or paeth) whose residuals weigh
 // least; the rows are filtered and deflated band by band, so that
 // what the encoder holds beside the picture stays about a megabyte whatever
 // its size: a ground or noise by ISA-L; specks spread over a ground, a
-// drawn picture, and noise that zlib packs markedly smaller by zlib.
+// drawn picture, and noise that zlib packs markedly smaller by zlib; an
+// empty ground by the encoder itself (MoPngChooser tells which).
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // motool decode IN OUT [--layers]: decodes any image the program reads and
-// writes it with straight alpha in the format OUT's name says (.png, .jpg,
+// writes it with straight alpha (none when every pixel is opaque) in the format OUT's name says (.png, .jpg,
 // .jpeg or .bmp), so a file can be checked by hand.
 #include "app/imaging/qdimg/QdiConvert.h"
 #include "app/imaging/qdimg/QdiDecoder.h"
@@ -104,16 +104,22 @@ int decodeImage(const std::string& in, const std::string& out)
     TBitmapData data;
     if (!bitmap->Map(TMapAccess::ReadWrite, data))
         return 1;
-    if (data.PixelFormat == TPixelFormat::BGRA)
-        for (int y = 0; y < data.Height; ++y) {
-            auto* row = static_cast<std::uint8_t*>(data.GetScanline(y));
-            for (int x = 0; x < data.Width; ++x, row += 4)
+    // An opaque picture is written without alpha, as it was read.
+    const bool bgra = data.PixelFormat == TPixelFormat::BGRA;
+    std::uint8_t opaque = 255;
+    for (int y = 0; y < data.Height; ++y) {
+        auto* row = static_cast<std::uint8_t*>(data.GetScanline(y));
+        for (int x = 0; x < data.Width; ++x, row += 4) {
+            if (bgra)
                 std::swap(row[0], row[2]);
+            opaque &= row[3];
         }
+    }
     const int width = data.Width;
     const int height = data.Height;
-    const bool written =
-        motool::writeImage(out, width, height, static_cast<const std::uint8_t*>(data.GetScanline(0)), data.Pitch);
+    const bool written = motool::writeImage(out, width, height,
+                                            static_cast<const std::uint8_t*>(data.GetScanline(0)), data.Pitch,
+                                            opaque != 255);
     bitmap->Unmap(data);
     if (!written) {
         std::fprintf(stderr, "motool decode: cannot write %s%s\n", out.c_str(), motool::writeFailure(out).c_str());

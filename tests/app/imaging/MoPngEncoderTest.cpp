@@ -9,7 +9,9 @@
 // out fails alone. The files written through libpng decode likewise, with
 // the settings their users fix.
 #include "app/imaging/MoLibpngWriter.h"
+#include "app/imaging/MoPngChooser.h"
 #include "app/imaging/MoPngEncoder.h"
+#include "app/imaging/MoPngFilter.h"
 #include "tests/app/imaging/QdiTestSupport.h"
 #include "tests/platform/rtl/MoAllocationProbe.h"
 
@@ -37,7 +39,8 @@ struct Picture {
 // Pixels that ask for each filter in bands of five rows: sparse specks on
 // nothing (none), shading across the row from a level each row draws at
 // random (sub), a random row that the rows below repeat a step brighter
-// (up), shading down and across (paeth). The top row holds every alpha from
+// (up), shading down and across (paeth, or average where it weighs
+// less). The top row holds every alpha from
 // 0 to 255, where it is wide enough, over colour that the alpha does not
 // clear.
 Picture picture(int width, int height, std::size_t padding = 0, bool sparse = false) {
@@ -169,7 +172,9 @@ TEST(MoPngEncoder, FilesDecodeToThePixelsGiven) {
             inspect(file, &colourType, &filters);
             EXPECT_EQ(colourType, row.alpha ? 6 : 2);
             if (row.height >= 20 && row.width >= 3 && !row.sparse) {
-                EXPECT_EQ(filters, (std::set<int>{0, 1, 2, 4}));
+                const std::set<int> asked{0, 1, 2, 4}, all{0, 1, 2, 3, 4};
+                EXPECT_TRUE(std::includes(filters.begin(), filters.end(), asked.begin(), asked.end()));
+                EXPECT_TRUE(std::includes(all.begin(), all.end(), filters.begin(), filters.end()));
             }
 
             const Decoded own = decodeBytes(file, "frame.png");
@@ -213,6 +218,12 @@ const PixelKind kEmpty = [](int, int, std::uint32_t, std::uint8_t* px) { std::me
 const PixelKind kSpecks = [](int x, int y, std::uint32_t random, std::uint8_t* px) {
     kFlat(x, y, random, px);
     if (random % 8000 == 0) px[0] = std::uint8_t(random >> 24), px[1] = std::uint8_t(random >> 16);
+};
+// Specks as thick as on a cut-out frame's ground, where slivers of shapes
+// and their edges fall.
+const PixelKind kManySpecks = [](int x, int y, std::uint32_t random, std::uint8_t* px) {
+    kFlat(x, y, random, px);
+    if (random % 600 == 0) px[0] = std::uint8_t(random >> 24), px[1] = std::uint8_t(random >> 16);
 };
 const PixelKind kShading = [](int x, int y, std::uint32_t, std::uint8_t* px) {
     px[0] = std::uint8_t(x * 255 / 319), px[1] = std::uint8_t(y * 255 / 239);
@@ -306,6 +317,126 @@ TEST(MoPngEncoder, BandsOfEveryKindDecodeNearTheSizeOfLibpngsDefaults) {
         const std::size_t reference = makePng(plan).size();
         EXPECT_LE(double(file.size()), row.within * double(reference)) << file.size() << " bytes beside " << reference;
     }
+}
+
+// Noise that repeats along each row, 64 pixels apart, new on each row.
+const PixelKind kTiled = [](int x, int y, std::uint32_t, std::uint8_t* px) {
+    std::uint32_t h = std::uint32_t(x % 64) * 2654435761u ^ std::uint32_t(y) * 2246822519u;
+    h ^= h >> 15, h *= 2246822519u, h ^= h >> 13;
+    std::memcpy(px, &h, 3);
+    px[3] = 255;
+};
+
+// The chooser's table: pictures of one kind a band, in sequences made to
+// mislead a chooser that learns from the bands before (kinds that change
+// every band, every two or three, a first noisy band unlike the rest, a
+// noisy band after 32 flat ones), each band taking the way its own rows
+// call for (N near, F far, R runs, D deep, S specks, B blank), the whole within 1.05 times the
+// size of libpng's defaults.
+TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
+    struct Row {
+        const char* what;
+        std::vector<const PixelKind*> bands;
+        const char* ways;
+    } rows[] = {
+        {"row-tiled and plain noise in turn", {&kTiled, &kRandom, &kTiled, &kRandom, &kTiled, &kRandom}, "FNFNFN"},
+        {"every two bands", {&kTiled, &kTiled, &kRandom, &kRandom, &kTiled, &kTiled, &kRandom, &kRandom}, "FFNNFFNN"},
+        {"every three bands", {&kRandom, &kRandom, &kRandom, &kTiled, &kTiled, &kTiled, &kRandom, &kRandom}, "NNNFFFNN"},
+        {"one band of plain noise, then row-tiled", {&kRandom, &kTiled, &kTiled, &kTiled, &kTiled}, "NFFFF"},
+        {"one band of row-tiled noise, then plain", {&kTiled, &kRandom, &kRandom, &kRandom, &kRandom}, "FNNNN"},
+        {"drawn shapes and a photograph in turn", {&kDrawn, &kPhoto, &kDrawn, &kPhoto, &kDrawn, &kPhoto}, "SFDFRF"},
+        {"grain and grey grain in turn", {&kGrain, &kGreyGrain, &kGrain, &kGreyGrain}, "NFNF"},
+        {"an empty ground, specks, a shading", {&kEmpty, &kEmpty, &kSpecks, &kShading, &kShading}, "BBNDD"},
+        {"empty grounds between others", {&kEmpty, &kRandom, &kEmpty, &kEmpty, &kShading, &kEmpty}, "BNBBDB"},
+        {"specks thick on a ground, band after band", {&kFlat, &kManySpecks, &kManySpecks, &kManySpecks, &kFlat}, "NSSSN"},
+        {"a noisy band after 32 flat ones",
+         [] {
+             std::vector<const PixelKind*> bands(32, &kFlat);
+             bands.insert(bands.end(), {&kTiled, &kRandom, &kFlat});
+             return bands;
+         }(),
+         "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNFNN"},
+    };
+    constexpr int width = 512, bandRows = (128 << 10) / (width * 3 + 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int height = int(row.bands.size()) * bandRows;
+        Picture p{width, height, std::size_t(width) * 4, {}};
+        p.rgba.resize(p.pitch * std::size_t(height));
+        PngSpec plan(width, height, PNG_COLOR_TYPE_RGB, 8);
+        std::uint32_t random = 2463534242u;
+        for (int y = 0; y < height; ++y) {
+            Bytes packed;
+            for (int x = 0; x < width; ++x) {
+                random ^= random << 13, random ^= random >> 17, random ^= random << 5;
+                std::uint8_t* px = &p.rgba[std::size_t(y) * p.pitch + std::size_t(x) * 4];
+                (*row.bands[std::size_t(y / bandRows)])(x, y, random, px);
+                packed.insert(packed.end(), px, px + 3);
+            }
+            plan.rows.push_back(std::move(packed));
+        }
+        Bytes file;
+        std::vector<MoPngWay> ways;
+        ASSERT_TRUE(MoEncodePngWays(width, height, false,
+                                    [&p](std::int32_t y, std::uint8_t*) { return &p.rgba[std::size_t(y) * p.pitch]; },
+                                    file, ways));
+        std::string told;
+        for (const MoPngWay way : ways) told += "NFRDSB"[int(way)];
+        EXPECT_EQ(told, row.ways);
+        int w = 0, h = 0;
+        Bytes got;
+        ASSERT_TRUE(libpngRGBA(file, &w, &h, &got));
+        EXPECT_TRUE(got == expected(p, false));
+        const std::size_t reference = makePng(plan).size();
+        EXPECT_LE(double(file.size()), 1.05 * double(reference)) << file.size() << " bytes beside " << reference;
+        // The same bytes from a workspace that encoded another picture first.
+        MoPngWorkspace workspace;
+        Bytes again, other;
+        const Picture before = picture(300, 200);
+        ASSERT_TRUE(MoEncodePng(300, 200, true,
+                                [&before](std::int32_t y, std::uint8_t*) { return &before.rgba[std::size_t(y) * before.pitch]; },
+                                workspace, other));
+        ASSERT_TRUE(MoEncodePng(width, height, false,
+                                [&p](std::int32_t y, std::uint8_t*) { return &p.rgba[std::size_t(y) * p.pitch]; },
+                                workspace, again));
+        EXPECT_TRUE(again == file);
+    }
+}
+
+TEST(MoPngFilter, TheVectorCodeGivesThePlainCodesBytes) {
+    if (MoPngFilterCodeHere() != MoPngFilterCode::vector) GTEST_SKIP() << "no vector code on this processor";
+    std::uint32_t random = 88172645u;
+    const auto next = [&random] {
+        random ^= random << 13, random ^= random >> 17, random ^= random << 5;
+        return random;
+    };
+    // Rows that ask for each filter, and values about every edge of the
+    // paeth predictor's comparisons (0, 255, equal neighbours).
+    const std::function<std::uint8_t(std::size_t, int)> kinds[] = {
+        [&](std::size_t, int) { return std::uint8_t(next()); },
+        [&](std::size_t i, int y) { return std::uint8_t(i * 3 + std::size_t(y) * 5 + (next() & 3)); },
+        [&](std::size_t, int) { return std::uint8_t((next() & 1) ? 0 : 255); },
+        [&](std::size_t i, int) { return std::uint8_t((next() & 7) == 0 ? next() : i / 7); },
+    };
+    for (const std::size_t bpp : {std::size_t(3), std::size_t(4)})
+        for (std::size_t width : {1, 2, 7, 8, 10, 11, 12, 19, 33, 64, 65, 333, 1000})
+            for (const auto& kind : kinds) {
+                const std::size_t bytes = width * bpp;
+                Bytes above(bytes), row(bytes), plain(bytes + 1), vector(bytes + 1);
+                for (int y = 0; y < 6; ++y) {
+                    for (std::size_t i = 0; i < bytes; ++i) row[i] = kind(i, y);
+                    const std::size_t a = MoPngFilterRow(row.data(), above.data(), bytes, bpp, plain.data(), MoPngFilterCode::plain);
+                    const std::size_t b = MoPngFilterRow(row.data(), above.data(), bytes, bpp, vector.data(), MoPngFilterCode::vector);
+                    ASSERT_EQ(a, b) << width << " pixels of " << bpp;
+                    ASSERT_TRUE(plain == vector) << width << " pixels of " << bpp << ", filter " << int(plain[0]);
+                    above = row;
+                }
+                Bytes rgba(width * 4), packedPlain(width * 3 + 40, 7), packedVector(width * 3 + 40, 7);
+                for (std::uint8_t& v : rgba) v = std::uint8_t(next());
+                MoPngPackRgb(rgba.data(), width, packedPlain.data(), MoPngFilterCode::plain);
+                MoPngPackRgb(rgba.data(), width, packedVector.data(), MoPngFilterCode::vector);
+                ASSERT_TRUE(packedPlain == packedVector) << width << " pixels";
+            }
 }
 
 TEST(MoPngEncoder, RefusesWhatIsNoPicture) {
