@@ -6,6 +6,7 @@
 #include "app/compat/MoProjectOpen.h"
 #include "app/editing/MoProjectOpener.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -42,7 +43,11 @@ TEST_F(MoReplaceProjectTest, ADroppedProjectFileOpensInPlaceOfTheCurrentOne) {
     EXPECT_TRUE(first->modified);
     EXPECT_EQ(project().findImage(u"z.png"), nullptr);
 
-    const auto savedAt = fs::last_write_time(file("hero.mopj"));
+    // Both files an hour old: a save within the file system's clock tick
+    // would otherwise leave the time as it was.
+    const auto savedAt = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(file("hero.mopj"), savedAt);
+    fs::last_write_time(folder.file("other/hero.mopj"), savedAt);
     messages.queuePress(MoMsgDlgBtn::No);
     gEditOperations->importFiles({other}, true);
     ASSERT_NE(gController.project, nullptr);
