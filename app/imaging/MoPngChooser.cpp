@@ -15,6 +15,7 @@ bool MoPngChooser::byFigures(std::size_t residuals, std::size_t nonzero, bool bl
         return true;
     }
     drawn_ = double(nonzero) <= kMoPngNoisy * double(residuals);
+    partlyNoisy_ = double(nonzero) > kMoPngPartlyNoisy * double(residuals);
     return false;
 }
 
@@ -22,6 +23,14 @@ namespace {
 
 bool repeats(const double (&sizes)[kMoPngWays], double entropy) {
     return sizes[int(MoPngWay::far)] <= kMoPngRepeats * entropy;
+}
+
+// Where near, whose window holds little more than the byte before, packs
+// a drawn band's sample about as small as far, what far found were the
+// band's runs, not strings repeated far apart (noise beside a flat part).
+bool runsAlone(const double (&sizes)[kMoPngWays]) {
+    const double near = sizes[int(MoPngWay::near)];
+    return near >= 0 && near <= kMoPngRunsAlone * sizes[int(MoPngWay::far)];
 }
 
 }  // namespace
@@ -33,8 +42,9 @@ bool MoPngChooser::nextTry(const double (&sizes)[kMoPngWays], double entropy, Mo
     };
     if (untried(MoPngWay::far)) return true;
     // Where the strings repeat, near and runs, which code little beyond
-    // the bytes' entropy, cannot come near far.
-    if (repeats(sizes, entropy)) return !drawn_ && untried(kMoPngRepeatsTry);
+    // the bytes' entropy, cannot come near far: near is tried only to tell
+    // a partly noisy drawn band's runs from its repeats.
+    if (repeats(sizes, entropy)) return drawn_ ? partlyNoisy_ && untried(MoPngWay::near) : untried(kMoPngRepeatsTry);
     if (untried(MoPngWay::near) || untried(MoPngWay::runs)) return true;
     const double runs = sizes[int(MoPngWay::runs)];
     return runs <= kMoPngPays * std::min(sizes[int(MoPngWay::near)], sizes[int(MoPngWay::far)]) &&
@@ -43,7 +53,7 @@ bool MoPngChooser::nextTry(const double (&sizes)[kMoPngWays], double entropy, Mo
 
 MoPngWay MoPngChooser::choose(const double (&sizes)[kMoPngWays], double entropy) const {
     MoPngWay way = MoPngWay::near;
-    if (drawn_ && repeats(sizes, entropy)) {
+    if (drawn_ && repeats(sizes, entropy) && !(partlyNoisy_ && runsAlone(sizes))) {
         way = MoPngWay::deep;
     } else {
         if (sizes[int(way)] < 0) way = MoPngWay::far;

@@ -46,6 +46,12 @@ constexpr double kMoPngPays = 0.97;
 // goes deep without a try of it (deep packs such a band a tenth to a half
 // smaller than far); kMoPngRepeatsTry is tried on a noisy one.
 constexpr double kMoPngRepeats = 0.9;
+// A drawn band of which more than kMoPngPartlyNoisy of the residuals are
+// not zero (noise beside a flat part) has strings that repeat only where
+// near packs its sample in more than kMoPngRunsAlone of what far does:
+// else far's repeats are the band's runs, which near codes as well, and the
+// band takes the fastest way that pays.
+constexpr double kMoPngPartlyNoisy = 0.3, kMoPngRunsAlone = 1.05;
 // The way tried beside far on a noisy band whose strings repeat: zlib
 // keeping its short matches, which deep's strategy drops and the rows of
 // noise, lines and dots among others are made of, at a third of deep's
@@ -69,19 +75,22 @@ public:
     // what it came to each way so far (sizes, negative where not tried);
     // false when the tries are done. Far comes first, which tells whether
     // the band's strings repeat: a drawn band whose strings do needs no
-    // other, a noisy one tries kMoPngRepeatsTry beside it; where they do
-    // not, near and runs, and specks where runs pays.
+    // other (near where it is partly noisy), a noisy one tries
+    // kMoPngRepeatsTry beside it; where they do not, near and runs, and
+    // specks where runs pays.
     // entropy: the sample's bytes coded each alone by their counts
     // (MoPngEntropyBytes).
     bool nextTry(const double (&sizes)[kMoPngWays], double entropy, MoPngWay& way) const;
     // The way of the band tried: deep for a drawn band whose strings
-    // repeat; else from the fastest, a slower one wherever it packs the
-    // sample in at most kMoPngPays of what the way before it does.
+    // repeat (beyond its runs, kMoPngRunsAlone); else from the fastest, a
+    // slower one wherever it packs the sample in at most kMoPngPays of what
+    // the way before it does.
     MoPngWay choose(const double (&sizes)[kMoPngWays], double entropy) const;
 
 private:
     bool speckled_ = false;           // the band before had specks on a ground
     bool drawn_ = false;              // the band being tried is no noise
+    bool partlyNoisy_ = false;        // it has noise in part
 };
 
 // The bytes size bytes take coded each alone by their counts.

@@ -35,13 +35,20 @@ inline std::uint8_t pngResidual(PngFilter filter, std::uint8_t x, std::uint8_t a
     return x;
 }
 
+// Average is taken only on a row whose residuals weigh at least
+// kPngAverageRows a byte each way (grain, gradients, photographs): on the
+// rows of drawn shapes over a ground it barely wins, and its residuals,
+// spread over more values, pack larger than the others' runs and repeats.
+constexpr unsigned kPngAverageRows = 1;
 // The filter whose residuals weigh least, and that weight, from the weight
 // of each (ties to the first); up, average and paeth only with a row above.
-PngFilter pngLightest(const unsigned (&weights)[5], bool above, unsigned& best) {
+PngFilter pngLightest(const unsigned (&weights)[5], bool above, std::size_t bytes, unsigned& best) {
     PngFilter filter = pngNone;
     best = weights[pngNone];
-    for (const PngFilter f : {pngUp, pngSub, pngAverage, pngPaeth})
+    for (const PngFilter f : {pngUp, pngSub, pngPaeth})
         if ((above || f == pngSub) && weights[f] < best) best = weights[f], filter = f;
+    if (above && weights[pngAverage] < best && best >= kPngAverageRows * bytes)
+        best = weights[pngAverage], filter = pngAverage;
     return filter;
 }
 
@@ -56,7 +63,7 @@ std::size_t pngFilterPlain(const std::uint8_t* __restrict cur, const std::uint8_
             weights[f] += pngWeight(pngResidual(f, cur[i], left(i), b, upLeft(i)));
     }
     unsigned best = 0;
-    const PngFilter filter = pngLightest(weights, prev != nullptr, best);
+    const PngFilter filter = pngLightest(weights, prev != nullptr, bytes, best);
     *out++ = filter;
     std::size_t nonzero = 0;
     for (std::size_t i = 0; i < bytes; ++i)
@@ -144,7 +151,7 @@ MO_AVX2 std::size_t pngFilterVector(const std::uint8_t* __restrict cur, const st
         for (const PngFilter f : {pngNone, pngSub, pngUp, pngAverage, pngPaeth})
             weights[f] += pngWeight(pngResidual(f, cur[i], cur[i - bpp], prev[i], prev[i - bpp]));
     unsigned best = 0;
-    const PngFilter filter = pngLightest(weights, true, best);
+    const PngFilter filter = pngLightest(weights, true, bytes, best);
     *out++ = filter;
     switch (filter) {
     case pngNone: return pngApply<pngNone>(cur, prev, bytes, bpp, out);

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a PNG file as the encoder writes them: each row takes the
 // filter (none, sub, up, average or paeth) whose residuals, weighed as
-// signed bytes, weigh least. The vector code gives the same bytes as the
-// plain code, so that a file does not depend on the processor that made it.
+// signed bytes, weigh least (average only on a row whose residuals weigh a
+// byte each or more). The vector code gives the same bytes as the plain
+// code, so that a file does not depend on the processor that made it.
 
 #include <cstddef>
 #include <cstdint>

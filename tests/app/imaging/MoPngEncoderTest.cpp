@@ -327,6 +327,13 @@ const PixelKind kTiled = [](int x, int y, std::uint32_t, std::uint8_t* px) {
     px[3] = 255;
 };
 
+// Noise in the left 40 % of each row of 512 pixels, the rest flat: a band
+// no noisier than a drawn one, whose flat runs look like repeats.
+const PixelKind kNoiseBesideFlat = [](int x, int y, std::uint32_t random, std::uint8_t* px) {
+    if (x < 205) return kRandom(x, y, random, px);
+    kFlat(x, y, random, px);
+};
+
 // The chooser's table: pictures of one kind a band, in sequences made to
 // mislead a chooser that learns from the bands before (kinds that change
 // every band, every two or three, a first noisy band unlike the rest, a
@@ -348,6 +355,7 @@ TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
         {"grain and grey grain in turn", {&kGrain, &kGreyGrain, &kGrain, &kGreyGrain}, "NFNF"},
         {"an empty ground, specks, a shading", {&kEmpty, &kEmpty, &kSpecks, &kShading, &kShading}, "BBNDD"},
         {"empty grounds between others", {&kEmpty, &kRandom, &kEmpty, &kEmpty, &kShading, &kEmpty}, "BNBBDB"},
+        {"noise beside a flat part between drawn shapes", {&kNoiseBesideFlat, &kDrawn, &kNoiseBesideFlat}, "NSN"},
         {"specks thick on a ground, band after band", {&kFlat, &kManySpecks, &kManySpecks, &kManySpecks, &kFlat}, "NSSSN"},
         {"a noisy band after 32 flat ones",
          [] {
