@@ -13,6 +13,7 @@
 #include "app/model/MoSignalAttr.h"
 #include "app/model/MoUserData.h"
 #include "app/model/MoVertexAnime.h"
+#include "tests/app/model/MoModelTestUtil.h"
 #include "tests/app/serialization/MoEditorStateScope.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,6 @@ using Holder = std::unique_ptr<MoKeyValue>;
 
 namespace {
 
-template <typename V>
-Holder holder(K kind, V v) {
-    Holder h(MoKeyValue::create(kind));
-    h->set(v);
-    return h;
-}
-
 std::vector<std::uint8_t> encode(const MoKeyValue* value) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(MoBinaryIO::GetValueSize(value)));
     EXPECT_EQ(MoBinaryIO::WriteValue(value, bytes.data()), static_cast<int>(bytes.size()));
@@ -42,33 +36,33 @@ std::vector<std::uint8_t> encode(const MoKeyValue* value) {
 // One value of every type, none of them at its initial value.
 std::vector<Holder> samples(MoCell* cell) {
     std::vector<Holder> out;
-    out.push_back(holder(K::HIDE, true));
-    out.push_back(holder(K::PRIO, -7));
-    out.push_back(holder(K::POSX, 0.1f));
-    out.push_back(holder(K::CELL, MoCellRef(cell)));
+    out.push_back(moKeyValueHolder(K::HIDE, true));
+    out.push_back(moKeyValueHolder(K::PRIO, -7));
+    out.push_back(moKeyValueHolder(K::POSX, 0.1f));
+    out.push_back(moKeyValueHolder(K::CELL, MoCellRef(cell)));
     MoPartsColorAnime pcol;
     pcol.target = MoColorBlendTarget::vertex;
     pcol.colors[2].rgba = {1, 2, 3, 4};
     pcol.colors[3].rate = 0.25f;
-    out.push_back(holder(K::PCOL, pcol));
+    out.push_back(moKeyValueHolder(K::PCOL, pcol));
     MoColorBlendAnime vcol;
     vcol.blendType = MoBlendType::invert;
     vcol.color.rgba = {9, 8, 7, 6};
-    out.push_back(holder(K::VCOL, vcol));
+    out.push_back(moKeyValueHolder(K::VCOL, vcol));
     MoShaderAnime shader;
     shader.id = u"ぼかし";
     shader.param = {1, 2, 3, 4};
-    out.push_back(holder(K::SHDR, shader));
+    out.push_back(moKeyValueHolder(K::SHDR, shader));
     MoVertexAnime vertex;
     vertex.offsets[3] = MoVector2(-1, 2.5f);
-    out.push_back(holder(K::VERT, vertex));
+    out.push_back(moKeyValueHolder(K::VERT, vertex));
     MoUserData user;
     user.useRect = user.useString = true;
     user.integer = 3;
     user.point = MoIntPoint(-4, 5);
     user.rect = MoRectOf<int>(1, 2, 3, 4);
     user.string = u"note";
-    out.push_back(holder(K::USER, user));
+    out.push_back(moKeyValueHolder(K::USER, user));
     MoSignalAttr signal;
     MoSignalCommand command;
     command.active = false;
@@ -80,22 +74,22 @@ std::vector<Holder> samples(MoCell* cell) {
     p3.paramId = u"c";
     command.params = {p1, p2, p3};
     signal.commands = {command, MoSignalCommand()};
-    out.push_back(holder(K::SIGN, signal));
+    out.push_back(moKeyValueHolder(K::SIGN, signal));
     MoInstanceAttr instance;
     instance.reverse = true;
     instance.loopNum = 4;
     instance.endLabel = u"stop";
     instance.endOffset = -2;
     instance.speed = 2;
-    out.push_back(holder(K::IPRM, instance));
+    out.push_back(moKeyValueHolder(K::IPRM, instance));
     MoEffectAttr effect;
     effect.startTime = 12;
     effect.speed = 0.5f;
     effect.independent = true;
-    out.push_back(holder(K::EFCT, effect));
+    out.push_back(moKeyValueHolder(K::EFCT, effect));
     MoDeformAttr deform;
     deform.offsets = {MoVector2(1, 1), MoVector2(), MoVector2(-3, 0.5f)};
-    out.push_back(holder(K::DEFM, deform));
+    out.push_back(moKeyValueHolder(K::DEFM, deform));
     return out;
 }
 
@@ -140,7 +134,7 @@ TEST(MoBinaryIOTest, SizesOfTextsAndOfEveryTypeInItsInitialState) {
     const Holder noVertices(MoKeyValue::create(K::DEFM));
     EXPECT_EQ(encode(noVertices.get()), (std::vector<std::uint8_t>{12, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(MoBinaryIO::GetValueSize(nullptr), -1);
-    const Holder f = holder(K::POSX, 1.0f);
+    const Holder f = moKeyValueHolder(K::POSX, 1.0f);
     EXPECT_EQ(encode(f.get()), (std::vector<std::uint8_t>{2, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F}));
 }
 
@@ -178,7 +172,7 @@ TEST(MoBinaryIOTest, EveryTypeRoundTripsAndCellsResolveInTheCurrentProject) {
             EXPECT_EQ(partial, nullptr);
         }
     }
-    const Holder ref = holder(K::CELL, MoCellRef(cell));
+    const Holder ref = moKeyValueHolder(K::CELL, MoCellRef(cell));
     const std::vector<std::uint8_t> bytes = encode(ref.get());
     editor.current = nullptr;
     MoKeyValue* unresolved = nullptr;

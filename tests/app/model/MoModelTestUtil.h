@@ -14,8 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
+
+// A value of the kind holding v.
+template <typename V>
+std::unique_ptr<MoKeyValue> moKeyValueHolder(MoAttributeKind kind, V v) {
+    std::unique_ptr<MoKeyValue> value(MoKeyValue::create(kind));
+    value->set(v);
+    return value;
+}
 
 // A key of the kind's value type at the frame.
 template <typename T>

@@ -23,13 +23,6 @@ using Holder = std::unique_ptr<MoKeyValue>;
 
 namespace {
 
-template <typename V>
-Holder holder(K kind, V v) {
-    Holder h(MoKeyValue::create(kind));
-    h->set(v);
-    return h;
-}
-
 } // namespace
 
 TEST(MoKeyValueTest, EveryKindMakesItsTypedInitialValue) {
@@ -57,21 +50,21 @@ TEST(MoKeyValueTest, EveryKindMakesItsTypedInitialValue) {
 TEST(MoKeyValueTest, MergeOperators) {
     struct Case { const char* what; Holder target, other; char op; Holder expected; };
     Case cases[] = {
-        {"bool or", holder(K::HIDE, true), holder(K::HIDE, false), '+', holder(K::HIDE, true)},
-        {"bool and", holder(K::HIDE, true), holder(K::HIDE, false), '*', holder(K::HIDE, false)},
-        {"bool divide by true", holder(K::HIDE, false), holder(K::HIDE, true), '/', holder(K::HIDE, false)},
-        {"bool divide by false", holder(K::HIDE, true), holder(K::HIDE, false), '/', holder(K::HIDE, true)},
-        {"int sum", holder(K::PRIO, 7), holder(K::PRIO, -2), '+', holder(K::PRIO, 5)},
-        {"int product", holder(K::PRIO, 7), holder(K::PRIO, -2), '*', holder(K::PRIO, -14)},
-        {"int quotient", holder(K::PRIO, 7), holder(K::PRIO, 2), '/', holder(K::PRIO, 3)},
-        {"int quotient toward zero", holder(K::PRIO, -7), holder(K::PRIO, 2), '/', holder(K::PRIO, -3)},
-        {"int by zero", holder(K::PRIO, 5), holder(K::PRIO, 0), '/', holder(K::PRIO, 5)},
-        {"int overflow wraps", holder(K::PRIO, std::numeric_limits<int>::min()), holder(K::PRIO, -1), '/',
-         holder(K::PRIO, std::numeric_limits<int>::min())},
-        {"float quotient", holder(K::POSX, 3.0f), holder(K::POSX, 2.0f), '/', holder(K::POSX, 1.5f)},
-        {"float by zero", holder(K::POSX, 1.5f), holder(K::POSX, 0.0f), '/', holder(K::POSX, 1.5f)},
-        {"float by minus zero", holder(K::POSX, 1.5f), holder(K::POSX, -0.0f), '/', holder(K::POSX, 1.5f)},
-        {"float product", holder(K::SCLX, 1.5f), holder(K::SCLX, 2.0f), '*', holder(K::SCLX, 3.0f)},
+        {"bool or", moKeyValueHolder(K::HIDE, true), moKeyValueHolder(K::HIDE, false), '+', moKeyValueHolder(K::HIDE, true)},
+        {"bool and", moKeyValueHolder(K::HIDE, true), moKeyValueHolder(K::HIDE, false), '*', moKeyValueHolder(K::HIDE, false)},
+        {"bool divide by true", moKeyValueHolder(K::HIDE, false), moKeyValueHolder(K::HIDE, true), '/', moKeyValueHolder(K::HIDE, false)},
+        {"bool divide by false", moKeyValueHolder(K::HIDE, true), moKeyValueHolder(K::HIDE, false), '/', moKeyValueHolder(K::HIDE, true)},
+        {"int sum", moKeyValueHolder(K::PRIO, 7), moKeyValueHolder(K::PRIO, -2), '+', moKeyValueHolder(K::PRIO, 5)},
+        {"int product", moKeyValueHolder(K::PRIO, 7), moKeyValueHolder(K::PRIO, -2), '*', moKeyValueHolder(K::PRIO, -14)},
+        {"int quotient", moKeyValueHolder(K::PRIO, 7), moKeyValueHolder(K::PRIO, 2), '/', moKeyValueHolder(K::PRIO, 3)},
+        {"int quotient toward zero", moKeyValueHolder(K::PRIO, -7), moKeyValueHolder(K::PRIO, 2), '/', moKeyValueHolder(K::PRIO, -3)},
+        {"int by zero", moKeyValueHolder(K::PRIO, 5), moKeyValueHolder(K::PRIO, 0), '/', moKeyValueHolder(K::PRIO, 5)},
+        {"int overflow wraps", moKeyValueHolder(K::PRIO, std::numeric_limits<int>::min()), moKeyValueHolder(K::PRIO, -1), '/',
+         moKeyValueHolder(K::PRIO, std::numeric_limits<int>::min())},
+        {"float quotient", moKeyValueHolder(K::POSX, 3.0f), moKeyValueHolder(K::POSX, 2.0f), '/', moKeyValueHolder(K::POSX, 1.5f)},
+        {"float by zero", moKeyValueHolder(K::POSX, 1.5f), moKeyValueHolder(K::POSX, 0.0f), '/', moKeyValueHolder(K::POSX, 1.5f)},
+        {"float by minus zero", moKeyValueHolder(K::POSX, 1.5f), moKeyValueHolder(K::POSX, -0.0f), '/', moKeyValueHolder(K::POSX, 1.5f)},
+        {"float product", moKeyValueHolder(K::SCLX, 1.5f), moKeyValueHolder(K::SCLX, 2.0f), '*', moKeyValueHolder(K::SCLX, 3.0f)},
     };
     for (Case& c : cases) {
         if (c.op == '+') *c.target += *c.other;
@@ -86,7 +79,7 @@ TEST(MoKeyValueTest, MergeOperators) {
     b.rect = MoRectOf<int>(1, 2, 3, 4);
     b.string = u"s";
     for (char op : {'+', '*', '/'}) {
-        Holder target = holder(K::USER, a), other = holder(K::USER, b);
+        Holder target = moKeyValueHolder(K::USER, a), other = moKeyValueHolder(K::USER, b);
         if (op == '+') *target += *other;
         if (op == '*') *target *= *other;
         if (op == '/') *target /= *other;
@@ -96,37 +89,37 @@ TEST(MoKeyValueTest, MergeOperators) {
 
 TEST(MoKeyValueTest, ComparisonAndCopies) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_TRUE(*holder(K::POSX, 1.0f) == *holder(K::POSX, 1.0f));
-    const Holder n = holder(K::POSX, nan);
+    EXPECT_TRUE(*moKeyValueHolder(K::POSX, 1.0f) == *moKeyValueHolder(K::POSX, 1.0f));
+    const Holder n = moKeyValueHolder(K::POSX, nan);
     EXPECT_FALSE(*n == *n);
     EXPECT_TRUE(*n != *n);
 
     MoInstanceAttr i1, i2;
     i2.loopNum = 9;
-    EXPECT_TRUE(*holder(K::IPRM, i1) == *holder(K::IPRM, i2));
-    EXPECT_FALSE(*holder(K::IPRM, i1) != *holder(K::IPRM, i2));
+    EXPECT_TRUE(*moKeyValueHolder(K::IPRM, i1) == *moKeyValueHolder(K::IPRM, i2));
+    EXPECT_FALSE(*moKeyValueHolder(K::IPRM, i1) != *moKeyValueHolder(K::IPRM, i2));
 
     MoPartsColorAnime p1, p2;
     p2.color.rate = 0.5f;   // the unused whole colour still counts
     p1.target = p2.target = MoColorBlendTarget::vertex;
-    EXPECT_FALSE(*holder(K::PCOL, p1) == *holder(K::PCOL, p2));
+    EXPECT_FALSE(*moKeyValueHolder(K::PCOL, p1) == *moKeyValueHolder(K::PCOL, p2));
 
-    const Holder original = holder(K::PCOL, p1);
+    const Holder original = moKeyValueHolder(K::PCOL, p1);
     const Holder copy(original->duplicate());
     copy->get<MoPartsColorAnime>().colors[0].rate = 0.25f;
     EXPECT_EQ(original->get<MoPartsColorAnime>().colors[0].rate, 1.0f);
 
     MoCell cell;
-    const Holder ref = holder(K::CELL, MoCellRef(&cell));
+    const Holder ref = moKeyValueHolder(K::CELL, MoCellRef(&cell));
     const Holder refCopy(ref->duplicate());
     EXPECT_EQ(refCopy->get<MoCellRef>().getCell(), &cell);
 
     // A holder of another type is refused, not reinterpreted.
     MoLogRecorder log;
-    const Holder f = holder(K::POSX, 2.0f);
-    *f = *holder(K::HIDE, true);
+    const Holder f = moKeyValueHolder(K::POSX, 2.0f);
+    *f = *moKeyValueHolder(K::HIDE, true);
     EXPECT_EQ(f->get<float>(), 2.0f);
-    EXPECT_FALSE(*f == *holder(K::PRIO, 2));
+    EXPECT_FALSE(*f == *moKeyValueHolder(K::PRIO, 2));
     EXPECT_EQ(f->get<int>(), 0);
     EXPECT_EQ(log.count(MoLogLevel::error, u"value->valueType == r.value->valueType"), 3);
 }
@@ -143,10 +136,10 @@ TEST(MoKeyValueTest, Texts) {
     const char16_t* grey = u"rgba: r: 128 g: 128 b: 128 a: 255  rate: 1 ";
     EXPECT_EQ(MoColorValue().ToString(), UnicodeString(grey));
     MoColorBlendAnime blend;
-    EXPECT_EQ(holder(K::VCOL, blend)->ToString(),
+    EXPECT_EQ(moKeyValueHolder(K::VCOL, blend)->ToString(),
               u"target: whole blendType: mix \ncolor: " + UnicodeString(grey) + u" \ncolors[i]: " + grey + u" \n");
     blend.target = MoColorBlendTarget::vertex;
-    const std::u16string vertexText = holder(K::VCOL, blend)->ToString().str();
+    const std::u16string vertexText = moKeyValueHolder(K::VCOL, blend)->ToString().str();
     EXPECT_EQ(std::count(vertexText.begin(), vertexText.end(), u'\n'), 6);
     MoShaderAnime shader;
     shader.id = u"glow";
@@ -159,12 +152,12 @@ TEST(MoKeyValueTest, Texts) {
     EXPECT_EQ(MoUserData().ToString(),
               UnicodeString(u"useInteger: false \ninteger: 0 \nusePoint: false \npoint: x: 0 y: 0  \n"
                             u"useRect: false \nrect: x: 0 y: 0 w: 0 h: 0  \nuseString: false \nstring:  \n"));
-    EXPECT_EQ(holder(K::SIGN, MoSignalAttr())->ToString(), UnicodeString());
-    EXPECT_EQ(holder(K::IPRM, MoInstanceAttr())->ToString(), UnicodeString(u"MoInstanceAttr"));
-    EXPECT_EQ(holder(K::CELL, MoCellRef())->ToString(), UnicodeString(u"null"));
+    EXPECT_EQ(moKeyValueHolder(K::SIGN, MoSignalAttr())->ToString(), UnicodeString());
+    EXPECT_EQ(moKeyValueHolder(K::IPRM, MoInstanceAttr())->ToString(), UnicodeString(u"MoInstanceAttr"));
+    EXPECT_EQ(moKeyValueHolder(K::CELL, MoCellRef())->ToString(), UnicodeString(u"null"));
     MoCell cell;
     cell.name = u"arm";
-    EXPECT_EQ(holder(K::CELL, MoCellRef(&cell))->ToString(), UnicodeString(u"cell->name: arm "));
+    EXPECT_EQ(moKeyValueHolder(K::CELL, MoCellRef(&cell))->ToString(), UnicodeString(u"cell->name: arm "));
 
     MoKeyframe key;
     key.time = 4;
