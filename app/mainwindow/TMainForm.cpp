@@ -227,7 +227,7 @@ void TMainForm::FormCreate(TObject*) {
     FormInitializedTimer->SetEnabled(true);
 }
 
-// The splash video.
+// The splash window and its video.
 void TMainForm::startSplash() {
     writeLog(MoLogLevel::info, u"Loading splash...");
     m_SplashPlayer = std::make_unique<TMediaPlayer>(nullptr);
@@ -241,6 +241,10 @@ void TMainForm::startSplash() {
         }
     }
     MoSplashManager::start(m_SplashPlayer.get());
+    // Shown at once, so that the user sees the program has started while
+    // the rest of this handler builds the main window; the deferred
+    // initialisation ends it.
+    MoSplashManager::play();
 }
 
 // Every language reads the one built-in GUI XML.

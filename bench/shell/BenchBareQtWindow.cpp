@@ -19,11 +19,9 @@ protected:
         QPainter(this).fillRect(rect(), QColor(0x40, 0x40, 0x40));
         if (reported_) return;
         reported_ = true;
-        // After the painting: the picture reaches the screen when this event ends.
-        QTimer::singleShot(0, this, [] {
-            if (!MoBenchReportDrawn()) std::_Exit(3);
-            QApplication::quit();
-        });
+        // Once painted, as the program's child reports its first window.
+        if (!MoBenchReportDrawn()) std::_Exit(3);
+        QTimer::singleShot(0, this, [] { QApplication::quit(); });
     }
 
 private:

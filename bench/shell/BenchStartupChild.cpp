@@ -78,21 +78,22 @@ void reportWhenShown(TCommonCustomForm* (*form)(), bool withGLView = false) {
     };
 }
 
-// Reports after the first paint of a widget in a shown window, once that
-// paint has ended (its picture is then on the screen), and closes the main
-// window once it is shown.
+// Reports as soon as the first shown window has painted itself, as the
+// bare Qt window does (the window may be painted inside the main window's
+// creation, which goes on before the event loop runs again), and closes the
+// main window once it is shown.
 class FirstDrawnWindow : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (reported_ || event->type() != QEvent::Paint) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !widget->window()->isVisible()) return false;
+        if (!widget || widget != widget->window() || !widget->isVisible()) return false;
         reported_ = true;
-        QTimer::singleShot(0, qApp, [] {
-            if (!MoBenchReportDrawn()) std::_Exit(3);
-            closeWhenShown();
-        });
-        return false;
+        // The paint is delivered here, so that the report follows it.
+        static_cast<QObject*>(widget)->event(event);
+        if (!MoBenchReportDrawn()) std::_Exit(3);
+        QTimer::singleShot(0, qApp, [] { closeWhenShown(); });
+        return true;
     }
 
 private:

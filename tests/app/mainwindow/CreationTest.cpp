@@ -20,6 +20,7 @@
 #include "app/playback/MoAnimePlayer.h"
 #include "app/project/MoProject.h"
 #include "app/shell/GxGuiShell.h"
+#include "app/shell/MoSplash.h"
 #include "app/views/attribute/TAttributeFloating.h"
 #include "app/views/layout/MoLayoutCore.h"
 #include "app/views/layout/TLayoutFloating.h"
@@ -69,6 +70,20 @@ TEST(MainFormCreation, LogsEveryStepInOrderAndEndsWithTheInitializedTimerArmed) 
     EXPECT_EQ(MoGetControllerHosts().mainWindow, MainForm);
     ASSERT_NE(gGLViewManager, nullptr);
     EXPECT_TRUE(gGLViewManager->IsThreadRunning());
+}
+
+// The splash is on screen from the start of the main window's creation,
+// so that a user sees the program start while the window builds, and goes
+// once the deferred start-up is done.
+TEST(MainFormCreation, TheSplashShowsWhileTheWindowBuildsAndGoesWhenTheStartUpEnds) {
+    MoMainFormRun run;
+    ASSERT_TRUE(MainForm->GLReady());
+    ASSERT_NE(SplashForm, nullptr);
+    EXPECT_TRUE(SplashForm->Visible());
+    EXPECT_TRUE(SplashForm->shown);
+    ASSERT_TRUE(finishStartUp());
+    MoUiTest::ProcessEvents(20);
+    EXPECT_TRUE(SplashForm == nullptr || !SplashForm->Visible());
 }
 
 // A first start, no layout captured yet, fills most of the work area of
