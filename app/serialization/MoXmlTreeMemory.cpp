@@ -208,7 +208,11 @@ void MoXmlTreeMemory::releaseChunks(std::size_t first, std::size_t count) {
 }
 
 void MoXmlTreeMemory::giveBackEmptied() {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // The helper readies nothing more until the trees grow again, and what
+    // it is readying now is given back with the rest.
+    growing_ = false;
+    prepared_.wait(lock, [this] { return preparing_ == 0; });
     for (const std::uint32_t chunk : ready_) kinds_[chunk] = Chunk::unused;
     ready_.clear();
     retained_.clear();
@@ -268,6 +272,7 @@ void MoXmlTreeMemory::prepareChunks() {
         --preparing_;
         kinds_[chunk] = Chunk::ready;
         ready_.push_back(static_cast<std::uint32_t>(chunk));
+        prepared_.notify_all();
     }
 }
 

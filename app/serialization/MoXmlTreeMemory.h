@@ -106,6 +106,7 @@ private:
 
     std::thread preparer_;
     std::condition_variable wake_;
+    std::condition_variable prepared_;         // a chunk being readied is ready
     std::size_t preparing_ = 0;
     bool growing_ = false;
     bool stopping_ = false;
