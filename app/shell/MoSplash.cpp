@@ -31,6 +31,8 @@ public:
     bool skippable = false;
 };
 
+constexpr int kSplashDrawnWaitMs = 300;
+
 std::unique_ptr<SplashThread> gSplash;
 // The main window's player, lent to the splash and the about box.
 TMediaPlayer* gLentPlayer = nullptr;
@@ -121,7 +123,10 @@ void MoSplashManager::start(TMediaPlayer* player) {
 void MoSplashManager::play() {
     if (!gSplash || !SplashForm) return;
     SplashForm->Show();
-    Application->ProcessMessages();
+    // On the screen before the main window's building goes on without the
+    // events; a window manager that never shows it holds the start no
+    // longer than this.
+    SplashForm->WaitUntilDrawn(kSplashDrawnWaitMs);
     SplashForm->SplashMediaPlayerControl->SetMediaPlayer(gSplash->player);
     if (gSplash->player && gSplash->player->HasMedia()) {
         gSplash->player->SetCurrentTime(0);

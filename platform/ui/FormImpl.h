@@ -76,6 +76,7 @@ struct TCommonCustomForm::Impl {
     bool closing = false;
     bool hiding = false;  // Hide is running (the form raises OnHide itself)
     bool repaintAsked = false;  // asked to repaint whole since its last paint
+    bool drawn = false;         // painted since it was last shown
     // Kept by the user-interface thread for readers on other threads.
     std::atomic<bool> minimized{false};
     std::vector<MoNativeChild> natives;

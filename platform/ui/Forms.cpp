@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 #include <QScreen>
 #include <QToolTip>
 #include <QUrl>
@@ -269,6 +270,7 @@ void MoFormWidget::paintEvent(QPaintEvent* e) {
     // What a control's own repaint of its look or the window system's
     // exposure redraws moves nothing and shows no other text or state.
     const bool asked = std::exchange(form_->impl().repaintAsked, false);
+    form_->impl().drawn = true;
     MoTestLayoutPainted(form_, redrawn, asked);
 }
 
@@ -805,6 +807,7 @@ void TCommonCustomForm::Show() {
     MoNoteWindowManager();
     impl_->awaitingFrame = true;
     impl_->settleTo.reset();
+    impl_->drawn = false;
     // A pop-up takes the window system's pointer while it shows: whatever
     // held it hears that it is gone.
     if (formStyle_ == TFormStyle::Popup)
@@ -814,6 +817,17 @@ void TCommonCustomForm::Show() {
     SetFormStateFlag(fsShowing, false);
     if (Screen && (!Screen->ActiveForm() || (formState_ & fsModal)))
         Screen->SetActiveForm(this);
+}
+
+bool TCommonCustomForm::WaitUntilDrawn(int timeoutMs) {
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(std::max(timeoutMs, 0));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The bound's timer wakes a wait that no event of the window ends.
+    while (!impl_->drawn && impl_->widget->isVisible() && bound.isActive())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return impl_->drawn;
 }
 
 void TCommonCustomForm::DoShowEvent() {

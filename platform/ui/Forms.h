@@ -90,6 +90,10 @@ public:
     TMainMenu* MainMenu() const { return mainMenu_; }
 
     void Show();
+    // Runs the events until the shown window has been drawn on the screen
+    // (a window manager maps it a while after Show), for at most timeoutMs;
+    // false when it was not.
+    bool WaitUntilDrawn(int timeoutMs);
     void Hide();
     // Asks OnCloseQuery, then runs OnClose; a modal form ends with mrCancel.
     void Close();

@@ -4,6 +4,7 @@
 // set again (a stored window rectangle) gives the same window.
 #include "platform/ui/FormImpl.h"
 #include "platform/ui/Platform.h"
+#include "platform/ui/Shapes.h"
 #include "platform/ui/UiTest.h"
 #include "tests/platform/ui/FrameTestSupport.h"
 
@@ -232,6 +233,24 @@ TEST(WindowFrame, AWindowKeptOnTheScreenLiesOnItOnceFramed) {
             EXPECT_THAT(places, testing::Each(want));
         }
     }
+}
+
+// A window the window manager maps a while after Show is drawn once the
+// wait returns, before the events run again; a hidden one is not waited for.
+TEST(WindowFrame, AWindowWaitedForHasBeenDrawnWhenTheWaitReturns) {
+    TForm form(nullptr);
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    auto* box = new TPaintBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(0, 0, 300, 200);
+    int paints = 0;
+    box->OnPaint = [&paints](TObject*, TCanvas*, const TRectF&) { ++paints; };
+    EXPECT_FALSE(form.WaitUntilDrawn(10000)) << "hidden";
+    form.Show();
+    EXPECT_TRUE(form.WaitUntilDrawn(10000));
+    EXPECT_GT(paints, 0);
+    form.Hide();
 }
 
 }  // namespace
