@@ -1,6 +1,7 @@
 #include "app/shell/MoSplash.h"
 
 #include "app/foundation/MoAppVersion.h"
+#include "app/foundation/MoLog.h"
 #include "app/imaging/MoBitmapResource.h"
 #include "app/shell/MoWindowUtil.h"
 #include "platform/ui/Bitmap.h"
@@ -126,7 +127,10 @@ void MoSplashManager::play() {
     // On the screen before the main window's building goes on without the
     // events; a window manager that never shows it holds the start no
     // longer than this.
-    SplashForm->WaitUntilDrawn(kSplashDrawnWaitMs);
+    if (SplashForm->WaitUntilDrawn(kSplashDrawnWaitMs))
+        writeLog(MoLogLevel::info, u"  splash drawn");
+    else
+        writeLog(MoLogLevel::warning, u"  splash not drawn within %d ms", {kSplashDrawnWaitMs});
     SplashForm->SplashMediaPlayerControl->SetMediaPlayer(gSplash->player);
     if (gSplash->player && gSplash->player->HasMedia()) {
         gSplash->player->SetCurrentTime(0);

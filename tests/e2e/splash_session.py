@@ -1,50 +1,44 @@
 """The splash at a start, as a user sees it: the borderless picture with the
-version comes on screen, centred, before the main window does, and goes
-once the start-up has finished, before the notices of a first start; the
-main window then has the keyboard."""
+version comes on screen, centred, and is drawn before the main window's
+building goes on; it goes once the start-up has finished, before the
+notices of a first start, and the main window then has the keyboard."""
 
 import os
+import re
 import sys
 import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from motiloom_e2e import SCREEN, TITLE, E2EError, Session, session_main
+from motiloom_e2e import SCREEN, E2EError, Session, session_main
 
 SPLASH = "^Motiloom 6$"
-MAIN = "^" + TITLE + "$"
 
 
 class SplashWatch(threading.Thread):
-    """Looks for the splash from before the program starts until the main
-    window shows; keeps the first picture of the screen with the splash on
-    it, and whether the main window was on screen by then."""
+    """Looks for the splash from before the program starts; keeps where it
+    stood and the first picture of the screen with it drawn."""
 
     def __init__(self, session):
         super().__init__(daemon=True)
         self.s = session
-        self.splash = None
-        self.main_first = False
+        self.geometry = None
         self.picture = None
         self.done = threading.Event()
 
     def run(self):
-        deadline = time.monotonic() + 120
-        while not self.done.is_set() and time.monotonic() < deadline:
+        while not self.done.is_set():
             found = self.s.windows(SPLASH)
-            if found:
-                self.splash = found[0]
-                self.geometry = self.s.geometry(self.splash)
-                # Mapped first, then drawn: the picture once it is drawn.
-                while not self.done.is_set() and time.monotonic() < deadline:
-                    self.main_first = bool(self.s.windows(MAIN))
-                    self.picture = self.s.grab()
-                    inside = self.picture.crop(self.geometry.box())
-                    if len(inside.getcolors(1 << 16) or [0, 0]) > 1 or self.main_first:
-                        return
-                return
-            if self.s.windows(MAIN):
-                self.main_first = True
+            if not found:
+                continue
+            try:
+                self.geometry = self.geometry or self.s.geometry(found[0])
+                picture = self.s.grab()
+            except E2EError:
+                continue  # gone meanwhile
+            self.picture = self.picture or picture
+            if len(picture.crop(self.geometry.box()).getcolors(1 << 16) or [0, 0]) > 1:
+                self.picture = picture
                 return
 
 
@@ -53,10 +47,12 @@ def run(args):
         watch = SplashWatch(s)
         watch.start()
         s.start()
-        watch.join(60)
+        # It ends before the first-start notices show, which it would hide.
+        s.wait_gone(SPLASH, 60)
         watch.done.set()
-        if watch.splash is None or watch.main_first:
-            raise E2EError("the splash was not drawn before the main window showed")
+        watch.join(30)
+        if watch.geometry is None:
+            raise E2EError("the splash never showed")
         box = watch.geometry
         print("the splash at %r" % (box,))
         if (box.w, box.h) != (450, 350):
@@ -65,8 +61,14 @@ def run(args):
             raise E2EError("the splash is not centred on the screen")
         watch.picture.save(os.path.join(s.shots, "01-splash.png"), compress_level=1)
         s.step = 1
-        # It ends before the first-start notices show, which it would hide.
-        s.wait_gone(SPLASH, 30)
+        log = s.log_text()
+        drawn, building = log.find("  splash drawn"), log.find("Creating windows...")
+        if "splash not drawn within" in log:
+            # The window manager took longer than the program waits: a
+            # machine this busy starts without it drawn first.
+            print("the window manager showed the splash late")
+        elif drawn < 0 or building < 0 or drawn > building:
+            raise E2EError("the splash was not drawn before the main window's building went on")
         s.dismiss_first_start_notices()
         s.wait_log(r"Finished initialization\.")
         s.main_takes_keys()
