@@ -124,9 +124,9 @@ void MoSplashManager::start(TMediaPlayer* player) {
 void MoSplashManager::play() {
     if (!gSplash || !SplashForm) return;
     SplashForm->Show();
-    // On the screen before the main window's building goes on without the
-    // events; a window manager that never shows it holds the start no
-    // longer than this.
+    // Drawn before the caller goes on without running the events (the main
+    // window builds itself after this); a window manager that never shows
+    // it holds the start no longer than the bound.
     if (SplashForm->WaitUntilDrawn(kSplashDrawnWaitMs))
         writeLog(MoLogLevel::info, u"  splash drawn");
     else

@@ -21,8 +21,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
-#include <QTimer>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <QWindow>

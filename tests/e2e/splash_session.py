@@ -4,10 +4,8 @@ building goes on; it goes once the start-up has finished, before the
 notices of a first start, and the main window then has the keyboard."""
 
 import os
-import re
 import sys
 import threading
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motiloom_e2e import SCREEN, E2EError, Session, session_main
