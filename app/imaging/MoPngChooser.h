@@ -17,8 +17,10 @@
 // coding runs alone (runs), for a low grain whose residuals take less than
 // a bit each; zlib at a lower level that keeps the shortest matches
 // (specks), for specks spread over a ground and for lines, dots and noise
-// whose strings repeat; zlib at libpng's level and strategy (deep), for the
-// long repeats of a drawn picture (edges, shapes, text, shadings).
+// whose strings repeat; our own deflater (deep, MoPngDeflater), which
+// matches as zlib does at libpng's level and strategy in under half its
+// time, for the long repeats of a drawn picture (edges, shapes, text,
+// shadings).
 // A band whose bytes are all zero, filter types and residuals (an empty
 // ground), is coded by the encoder itself (blank): one block over every
 // such band in a row, its runs as long as deflate's longest, each in two

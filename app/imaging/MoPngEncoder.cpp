@@ -1,6 +1,7 @@
 #include "app/imaging/MoPngEncoder.h"
 
 #include "app/imaging/MoPngChooser.h"
+#include "app/imaging/MoPngDeflater.h"
 #include "app/imaging/MoPngFilter.h"
 
 #include <isa-l/crc.h>
@@ -25,9 +26,6 @@ namespace {
 // way MoPngChooser gives; a deflater goes on from band to band and closes
 // its blocks only where another takes over, with the band before as its
 // history.
-// zlib's level and strategy: libpng's defaults, which discard the shortest
-// matches of filtered rows.
-constexpr int kPngDeepLevel = 6, kPngDeepStrategy = Z_FILTERED;
 // zlib's level for specks: lazy matching over short chains, every match
 // kept, as a speck's few bytes are.
 constexpr int kPngSpecksLevel = 4;
@@ -102,28 +100,30 @@ void pngRelease(voidpf, voidpf address) { ::operator delete(address); }
 
 }  // namespace
 
-// The two deflate streams (zlib's made when a picture first needs it) and
-// the two of the tries on a sample (likewise), the two bands (the one
+// The three deflaters (zlib's made when a picture first needs it) and
+// those of the tries on a sample (likewise), the two bands (the one
 // before is the history of a change of deflater), the rows given and
 // packed, and the deflated bytes on their way to the file or of a try.
 struct MoPngWorkspace::Part {
     Part() {
-        for (z_stream* stream : {&deep, &tryDeep}) {
+        for (z_stream* stream : {&zlib, &tryZlib}) {
             stream->zalloc = pngAllocate;
             stream->zfree = pngRelease;
         }
     }
     ~Part() {
-        if (deepMade) deflateEnd(&deep);
-        if (tryDeepMade) deflateEnd(&tryDeep);
+        if (zlibMade) deflateEnd(&zlib);
+        if (tryZlibMade) deflateEnd(&tryZlib);
     }
     Part(const Part&) = delete;
     Part& operator=(const Part&) = delete;
 
     isal_zstream fast{};
     std::unique_ptr<std::uint8_t[]> fastLevel{new std::uint8_t[kPngFastLevelBytes]};
-    z_stream deep{}, tryDeep{};
-    bool deepMade = false, tryDeepMade = false;
+    z_stream zlib{}, tryZlib{};
+    bool zlibMade = false, tryZlibMade = false;
+    MoPngDeflater own;
+    std::unique_ptr<MoPngDeflater> tryOwn;
     PngScratch tryLevel, bands[2], rows, output, tried, sample;
     void trim() {
         for (PngScratch& band : bands) band.trim();
@@ -198,10 +198,10 @@ void pngPutChunk(std::vector<std::uint8_t>& file, const char (&type)[5], const s
 }
 
 // The IDAT chunks of the file, filled as the deflated bytes come.
-class PngIdat {
+class PngIdat final : public MoDeflateSink {
 public:
     explicit PngIdat(std::vector<std::uint8_t>& file) : file_(file) {}
-    void add(const std::uint8_t* data, std::size_t size) {
+    void add(const std::uint8_t* data, std::size_t size) override {
         added_ += size;
         while (size > 0) {
             if (open_ == 0) {
@@ -242,24 +242,19 @@ struct PngShape {
     std::size_t bpp, rowBytes;   // bytes a pixel and a row of the file, the filter type not counted
 };
 
-// What a deflater does after the bytes it is given: nothing more (they
-// may stay in it until the next), close its blocks, byte aligned, so that
-// the other may go on (sync), or end the stream.
-enum class PngFlush { none, sync, finish };
-
 // Runs ISA-L over size bytes, all it gives into the chunks.
-bool pngDeflateFast(MoPngWorkspace::Part& part, const std::uint8_t* data, std::size_t size, PngFlush flush,
+bool pngDeflateFast(MoPngWorkspace::Part& part, const std::uint8_t* data, std::size_t size, MoDeflateEnd flush,
                     PngIdat& idat) {
     isal_zstream& stream = part.fast;
     stream.next_in = const_cast<std::uint8_t*>(data);
     stream.avail_in = std::uint32_t(size);
-    stream.end_of_stream = flush == PngFlush::finish ? 1 : 0;
-    stream.flush = flush == PngFlush::sync ? SYNC_FLUSH : NO_FLUSH;
+    stream.end_of_stream = flush == MoDeflateEnd::finish ? 1 : 0;
+    stream.flush = flush == MoDeflateEnd::sync ? SYNC_FLUSH : NO_FLUSH;
     std::uint8_t* out = part.output.get(kPngOutput);
     const auto through = [&stream, flush] {
         const std::uint32_t state = stream.internal_state.state;
-        return stream.avail_in == 0 && (flush == PngFlush::none || state == ZSTATE_END ||
-                                        (flush == PngFlush::sync && state == ZSTATE_NEW_HDR));
+        return stream.avail_in == 0 && (flush == MoDeflateEnd::none || state == ZSTATE_END ||
+                                        (flush == MoDeflateEnd::sync && state == ZSTATE_NEW_HDR));
     };
     do {
         const std::uint32_t left = stream.avail_in;
@@ -276,12 +271,12 @@ bool pngDeflateFast(MoPngWorkspace::Part& part, const std::uint8_t* data, std::s
 }
 
 // Runs zlib over size bytes, all it gives into the chunks.
-bool pngDeflateDeep(MoPngWorkspace::Part& part, const std::uint8_t* data, std::size_t size, PngFlush flush,
+bool pngDeflateZlib(MoPngWorkspace::Part& part, const std::uint8_t* data, std::size_t size, MoDeflateEnd flush,
                     PngIdat& idat) {
-    z_stream& stream = part.deep;
+    z_stream& stream = part.zlib;
     stream.next_in = const_cast<std::uint8_t*>(data);
     stream.avail_in = uInt(size);
-    const int mode = flush == PngFlush::finish ? Z_FINISH : flush == PngFlush::sync ? Z_SYNC_FLUSH : Z_NO_FLUSH;
+    const int mode = flush == MoDeflateEnd::finish ? Z_FINISH : flush == MoDeflateEnd::sync ? Z_SYNC_FLUSH : Z_NO_FLUSH;
     std::uint8_t* out = part.output.get(kPngOutput);
     int result;
     do {
@@ -291,28 +286,36 @@ bool pngDeflateDeep(MoPngWorkspace::Part& part, const std::uint8_t* data, std::s
         if (result == Z_STREAM_ERROR) return false;
         idat.add(out, kPngOutput - stream.avail_out);
     } while (stream.avail_out == 0);
-    return stream.avail_in == 0 && (flush != PngFlush::finish || result == Z_STREAM_END);
+    return stream.avail_in == 0 && (flush != MoDeflateEnd::finish || result == Z_STREAM_END);
 }
 
-// The ways zlib takes, and its level and strategy for each.
-bool pngByZlib(MoPngWay way) { return way == MoPngWay::deep || way == MoPngWay::runs || way == MoPngWay::specks; }
-int pngZlibLevel(MoPngWay way) { return way == MoPngWay::specks ? kPngSpecksLevel : kPngDeepLevel; }
-int pngZlibStrategy(MoPngWay way) {
-    return way == MoPngWay::runs ? Z_RLE : way == MoPngWay::specks ? Z_DEFAULT_STRATEGY : kPngDeepStrategy;
+// The deflater of each way: ISA-L's for near and far, our own for deep
+// and runs, zlib for specks.
+enum class PngDeflater { isal, zlib, own };
+PngDeflater pngDeflaterOf(MoPngWay way) {
+    return way == MoPngWay::deep || way == MoPngWay::runs ? PngDeflater::own
+           : way == MoPngWay::specks                      ? PngDeflater::zlib
+                                                          : PngDeflater::isal;
+}
+const MoDeflateLevel& pngOwnLevel(MoPngWay way) { return way == MoPngWay::runs ? kMoDeflateRuns : kMoDeflateDeep; }
+
+// Runs our own deflater over size bytes, all it gives into the chunks.
+bool pngDeflateOwn(MoPngWorkspace::Part& part, const std::uint8_t* data, std::size_t size, MoDeflateEnd flush,
+                   PngIdat& idat) {
+    part.own.deflate(data, size, flush, idat);
+    return true;
 }
 
-// zlib taking over at the level and strategy of way after the bands of
-// another way, or at the first.
-bool pngStartDeep(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* before, std::size_t beforeSize) {
-    z_stream& stream = part.deep;
-    if (!part.deepMade) {
-        if (deflateInit2(&stream, kPngDeepLevel, Z_DEFLATED, -15, 8, kPngDeepStrategy) != Z_OK) return false;
-        part.deepMade = true;
+// zlib taking over for specks after the bands of another way, or at the
+// first.
+bool pngStartZlib(MoPngWorkspace::Part& part, const std::uint8_t* before, std::size_t beforeSize) {
+    z_stream& stream = part.zlib;
+    if (!part.zlibMade) {
+        if (deflateInit2(&stream, kPngSpecksLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+        part.zlibMade = true;
     } else if (deflateReset(&stream) != Z_OK) {
         return false;
     }
-    // Reset, it changes strategy without a block of its own.
-    if (deflateParams(&stream, pngZlibLevel(way), pngZlibStrategy(way)) != Z_OK) return false;
     const std::size_t history = std::min(beforeSize, kPngHistory);
     return history == 0 || deflateSetDictionary(&stream, before + beforeSize - history, uInt(history)) == Z_OK;
 }
@@ -344,9 +347,23 @@ bool pngStartFast(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* 
     return result == COMP_OK;
 }
 
+// Counts the bytes a try of our own deflater makes.
+class PngCount final : public MoDeflateSink {
+public:
+    void add(const std::uint8_t*, std::size_t size) override { bytes += size; }
+    std::size_t bytes = 0;
+};
+
 // What size bytes of a sample come to deflated way, alone: as many when
 // they do not shrink; negative when a deflater failed.
 double pngTry(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* data, std::size_t size) {
+    if (pngDeflaterOf(way) == PngDeflater::own) {
+        if (!part.tryOwn) part.tryOwn = std::make_unique<MoPngDeflater>();
+        PngCount count;
+        part.tryOwn->start(pngOwnLevel(way), nullptr, 0);
+        part.tryOwn->deflate(data, size, MoDeflateEnd::finish, count);
+        return double(std::min(count.bytes, size));
+    }
     const std::size_t room = size + size / 8 + 1024;
     std::uint8_t* out = part.tried.get(room);
     if (way == MoPngWay::near || way == MoPngWay::far) {
@@ -367,15 +384,14 @@ double pngTry(MoPngWorkspace::Part& part, MoPngWay way, const std::uint8_t* data
         if (result == STATELESS_OVERFLOW) return double(size);
         return result == COMP_OK ? double(stream.total_out) : -1;
     }
-    z_stream& stream = part.tryDeep;
-    if (!part.tryDeepMade) {
-        if (deflateInit2(&stream, kPngDeepLevel, Z_DEFLATED, -15, kPngTryMemLevel, kPngDeepStrategy) != Z_OK)
+    z_stream& stream = part.tryZlib;
+    if (!part.tryZlibMade) {
+        if (deflateInit2(&stream, kPngSpecksLevel, Z_DEFLATED, -15, kPngTryMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
             return -1;
-        part.tryDeepMade = true;
+        part.tryZlibMade = true;
     } else if (deflateReset(&stream) != Z_OK) {
         return -1;
     }
-    if (deflateParams(&stream, pngZlibLevel(way), pngZlibStrategy(way)) != Z_OK) return -1;
     stream.next_in = const_cast<std::uint8_t*>(data);
     stream.avail_in = uInt(size);
     stream.next_out = out;
@@ -577,15 +593,18 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
             next = chooser.choose(sizes, entropy);
         }
         if (ways) ways->push_back(next);
-        const bool deep = pngByZlib(next);
-        const auto run = [&](const std::uint8_t* data, std::size_t bytes, PngFlush flush) {
-            return pngByZlib(way) ? pngDeflateDeep(part, data, bytes, flush, idat)
-                                  : pngDeflateFast(part, data, bytes, flush, idat);
+        const auto run = [&](const std::uint8_t* data, std::size_t bytes, MoDeflateEnd flush) {
+            switch (pngDeflaterOf(way)) {
+            case PngDeflater::own: return pngDeflateOwn(part, data, bytes, flush, idat);
+            case PngDeflater::zlib: return pngDeflateZlib(part, data, bytes, flush, idat);
+            case PngDeflater::isal: break;
+            }
+            return pngDeflateFast(part, data, bytes, flush, idat);
         };
         // The deflater of the bands before closes its blocks where the next
         // takes over with their history. Blank bands in a row are written
         // as one block where they end.
-        if (next != way && !closed && !run(band, 0, PngFlush::sync)) return false;
+        if (next != way && !closed && !run(band, 0, MoDeflateEnd::sync)) return false;
         if (next == MoPngWay::blank) {
             blanks += size;
             if (last) pngBlank(idat, blanks, true);
@@ -599,11 +618,18 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
             blanks = 0;
         }
         if (next != way) {
-            if (!(deep ? pngStartDeep(part, next, before, beforeSize) : pngStartFast(part, next, before, beforeSize)))
-                return false;
+            switch (pngDeflaterOf(next)) {
+            case PngDeflater::own: part.own.start(pngOwnLevel(next), before, beforeSize); break;
+            case PngDeflater::zlib:
+                if (!pngStartZlib(part, before, beforeSize)) return false;
+                break;
+            case PngDeflater::isal:
+                if (!pngStartFast(part, next, before, beforeSize)) return false;
+                break;
+            }
             way = next;
         }
-        if (!run(band, size, last ? PngFlush::finish : PngFlush::none)) return false;
+        if (!run(band, size, last ? MoDeflateEnd::finish : MoDeflateEnd::none)) return false;
         closed = false;
         beforeSize = size;
     }

@@ -1,0 +1,61 @@
+#pragma once
+// The PNG encoder's own deflater, for the drawn bands of filtered rows
+// (edges, shapes, text, shadings): hash chains over deflate's 32 KiB window
+// keyed on as many bytes as the shortest match it keeps, lazy matching,
+// and blocks of dynamic or fixed Huffman codes, whichever is smaller. It
+// packs such rows about as small as zlib at libpng's level and strategy,
+// whose chains are mostly three-byte matches that strategy then drops, in
+// well under half of zlib's time.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// Where the deflated bytes go, as they are made.
+class MoDeflateSink {
+public:
+    virtual void add(const std::uint8_t* data, std::size_t size) = 0;
+
+protected:
+    ~MoDeflateSink() = default;
+};
+
+// What the deflater does after the bytes it is given: nothing more (its
+// block goes on into the next bytes), close its blocks at a byte's start
+// (sync), so that another deflater may go on in the same stream, or end
+// the stream.
+enum class MoDeflateEnd { none, sync, finish };
+
+// How the deflater matches: the shortest match it keeps, on as many bytes
+// as its chains are keyed; strings looked at for a match (chain), a
+// quarter of them where the match before is good already, none where it is
+// lazy, no more once one is nice; or runs alone, repeats of the byte before.
+struct MoDeflateLevel {
+    int shortest, chain, good, lazy, nice;
+    bool runs;
+};
+// Drawn bands: a match shorter than 6 bytes of filtered rows costs about
+// what its literals do, as libpng's strategy for zlib has it.
+inline constexpr MoDeflateLevel kMoDeflateDeep{6, 64, 8, 32, 258, false};
+// A low grain, whose residuals take less than a bit each.
+inline constexpr MoDeflateLevel kMoDeflateRuns{3, 0, 0, 0, 258, true};
+
+class MoPngDeflater {
+public:
+    MoPngDeflater();
+    ~MoPngDeflater();
+    MoPngDeflater(const MoPngDeflater&) = delete;
+    MoPngDeflater& operator=(const MoPngDeflater&) = delete;
+
+    // Starts anew at a byte's start of a stream at level, its window the
+    // last of size bytes of history (the bytes before, of another
+    // deflater).
+    void start(const MoDeflateLevel& level, const std::uint8_t* history, std::size_t size);
+    // Deflates size bytes after those given before into sink. Matches end
+    // where the bytes given do, and at every 32 KiB of them.
+    void deflate(const std::uint8_t* data, std::size_t size, MoDeflateEnd end, MoDeflateSink& sink);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
