@@ -10,16 +10,17 @@
 #include <cstdint>
 #include <vector>
 
-// The ways, the fastest named first: ISA-L at level 1 in a 32-byte window (near),
+// The ways, in the order the chooser prefers them where their sizes are
+// alike: ISA-L at level 1 in a 32-byte window (near),
 // which codes the runs of a ground and residuals that seldom repeat in
 // about the bytes their entropy asks; ISA-L at level 3 in deflate's 32 KiB
-// window with lazy matching (far), for noise whose strings repeat; zlib
-// coding runs alone (runs), for a low grain whose residuals take less than
-// a bit each; zlib at a lower level that keeps the shortest matches
+// window with lazy matching (far), for noise whose strings repeat; our own
+// deflater (MoPngDeflater) coding runs alone (runs), for a low grain whose
+// residuals take less than a bit each; zlib at a lower level that keeps the shortest matches
 // (specks), for specks spread over a ground and for lines, dots and noise
-// whose strings repeat; our own deflater (deep, MoPngDeflater), which
-// matches as zlib does at libpng's level and strategy in under half its
-// time, for the long repeats of a drawn picture (edges, shapes, text,
+// whose strings repeat; our own deflater matching as zlib does at
+// libpng's level and strategy (deep), in about half zlib's time, for the
+// long repeats of a drawn picture (edges, shapes, text,
 // shadings).
 // A band whose bytes are all zero, filter types and residuals (an empty
 // ground), is coded by the encoder itself (blank): one block over every
@@ -56,8 +57,7 @@ constexpr double kMoPngRepeats = 0.9;
 constexpr double kMoPngPartlyNoisy = 0.3, kMoPngRunsAlone = 1.05;
 // The way tried beside far on a noisy band whose strings repeat: zlib
 // keeping its short matches, which deep's strategy drops and the rows of
-// noise, lines and dots among others are made of, at a third of deep's
-// cost.
+// noise, lines and dots among others are made of, at about deep's cost.
 constexpr MoPngWay kMoPngRepeatsTry = MoPngWay::specks;
 // The sample a band is tried on: this many pieces of filtered bytes spread
 // through it, each of kMoPngSamplePiece bytes or kMoPngSampleRows rows,

@@ -12,7 +12,7 @@ namespace {
 // two that slides by one, as zlib's.
 constexpr std::size_t kWindow = 32768;
 constexpr std::uint32_t kWindowMask = kWindow - 1, kFarthest = kWindow - 1;
-constexpr int kShortest = 3, kLongest = 258;
+constexpr int kLongest = 258;
 constexpr int kHashBits = 15;
 // Symbols a block holds before its codes are made anew.
 constexpr std::size_t kBlockSymbols = 16384;
@@ -342,7 +342,7 @@ void MoPngDeflater::State::runs(std::size_t from, std::size_t to) {
     if (pos == 0 && pos < to) literal(window[pos++]);
     while (pos < to) {
         const int length = matchLength(window + pos, window + pos - 1, int(std::min<std::size_t>(kLongest, to - pos)));
-        if (length >= kShortest) {
+        if (length >= level.shortest) {
             copy(length, 1);
             pos += std::size_t(length);
         } else {
