@@ -23,10 +23,6 @@ constexpr std::size_t kPad = 8;
 
 constexpr int kLitLens = 286, kDists = 30, kCodeLens = 19, kEnd = 256;
 
-constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr std::array<std::uint16_t, 30> kDistBase = {1,   2,   3,   4,    5,    7,    9,    13,   17,    25,
                                                      33,  49,  65,  97,   129,  193,  257,  385,  513,   769,
                                                      1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
@@ -41,9 +37,8 @@ constexpr std::array<std::uint8_t, kCodeLens> kCodeLenOrder = {16, 17, 18, 0, 8,
 constexpr std::array<std::uint8_t, kLongest + 1> kLengthCode = [] {
     std::array<std::uint8_t, kLongest + 1> codes{};
     for (int c = 0; c < 29; ++c)
-        for (int l = kLengthBase[c]; l < kLengthBase[c] + (1 << kLengthExtra[c]) && l <= kLongest; ++l)
-            codes[l] = std::uint8_t(c);
-    codes[kLongest] = 28;
+        for (int k = 0; k < 1 << kMoDeflateLengthExtra[c] && kMoDeflateLengthBase[c] + k <= kLongest; ++k)
+            codes[std::size_t(kMoDeflateLengthBase[c] + k)] = std::uint8_t(c);
     return codes;
 }();
 constexpr std::array<std::uint8_t, 512> kDistCode = [] {
@@ -148,7 +143,8 @@ void makeLengths(const std::uint32_t* counts, int n, int limit, std::uint8_t* le
     // The commonest symbols take the shortest codes.
     int next = used - 1;
     for (int l = 1; l <= limit; ++l)
-        for (int k = 0; k < atLength[std::size_t(l)]; ++k) lengths[leaves[std::size_t(next--)].symbol] = std::uint8_t(l);
+        for (int k = 0; k < atLength[std::size_t(l)]; ++k)
+            lengths[leaves[std::size_t(next--)].symbol] = std::uint8_t(l);
 }
 
 // The canonical codes of the lengths, their bits reversed: deflate sends a
@@ -157,7 +153,7 @@ void makeCodes(const std::uint8_t* lengths, int n, std::uint16_t* codes) {
     std::array<std::uint16_t, 17> count{}, next{};
     for (int s = 0; s < n; ++s) ++count[lengths[s]];
     count[0] = 0;
-    for (int l = 1; l <= 16; ++l) next[std::size_t(l)] = std::uint16_t((next[std::size_t(l - 1)] + count[std::size_t(l - 1)]) << 1);
+    for (std::size_t l = 1; l <= 16; ++l) next[l] = std::uint16_t((next[l - 1] + count[l - 1]) << 1);
     for (int s = 0; s < n; ++s) {
         const int l = lengths[s];
         if (!l) continue;
@@ -300,7 +296,8 @@ int MoPngDeflater::State::longest(std::size_t pos, std::size_t to, std::uint32_t
 void MoPngDeflater::State::match(std::size_t from, std::size_t to) {
     const std::uint8_t* w = window;
     const int shortest = level.shortest;
-    const std::size_t keyed = to >= std::size_t(shortest) ? to - std::size_t(shortest) + 1 : 0;   // the strings with a key
+    // The strings with a key.
+    const std::size_t keyed = to >= std::size_t(shortest) ? to - std::size_t(shortest) + 1 : 0;
     int prevLength = 0;
     std::uint32_t prevDist = 0;
     bool pending = false;   // the string before is yet to be coded
@@ -446,8 +443,8 @@ void MoPngDeflater::State::block(bool last) {
         }
         const int length = int(symbol & 0xFF) + 3, lc = kLengthCode[std::size_t(length)], dc = distCode(dist);
         const int ls = 257 + lc;
-        put(litCode[ls] | std::uint64_t(length - kLengthBase[std::size_t(lc)]) << litLen[ls],
-            litLen[ls] + kLengthExtra[std::size_t(lc)]);
+        put(litCode[ls] | std::uint64_t(length - kMoDeflateLengthBase[std::size_t(lc)]) << litLen[ls],
+            litLen[ls] + kMoDeflateLengthExtra[std::size_t(lc)]);
         put(distCodeOf[dc] | std::uint64_t(dist - kDistBase[std::size_t(dc)]) << distLen[dc],
             distLen[dc] + kDistExtra[std::size_t(dc)]);
     }

@@ -8,9 +8,17 @@
 // 0.4 to 0.6 of zlib's time. Coding runs alone, for a low grain, it takes
 // a fifth of zlib's time for the same.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+// Deflate's length codes: the first match length of each, and its extra
+// bits.
+inline constexpr std::array<std::uint16_t, 29> kMoDeflateLengthBase = {
+    3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+inline constexpr std::array<std::uint8_t, 29> kMoDeflateLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 
 // Where the deflated bytes go, as they are made.
 class MoDeflateSink {

@@ -444,13 +444,9 @@ private:
 // literals; the last block of the stream where last, else followed by an
 // empty stored block, so that a deflater goes on at a byte's start.
 void pngBlank(PngIdat& idat, std::size_t size, bool last) {
-    static const std::uint16_t lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static const std::uint8_t lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
     const std::size_t repeats = (size - 1) / 258, rest = (size - 1) % 258;
     int tail = 0;   // the length code of the rest, 257 + its index
-    while (tail < 27 && lengthBase[tail + 1] <= rest) ++tail;
+    while (tail < 27 && kMoDeflateLengthBase[std::size_t(tail + 1)] <= rest) ++tail;
     PngBits bits(idat);
     bits.put(last ? 1 : 0, 1);
     bits.put(2, 2);              // dynamic Huffman codes
@@ -492,7 +488,8 @@ void pngBlank(PngIdat& idat, std::size_t size, bool last) {
     for (std::size_t i = 0; i < repeats; ++i) bits.put(0, 2);   // 285, distance 1
     if (rest >= 3) {
         bits.code(7, 3);
-        bits.put(std::uint32_t(rest - lengthBase[tail]), lengthExtra[tail]);
+        bits.put(std::uint32_t(rest - kMoDeflateLengthBase[std::size_t(tail)]),
+                 kMoDeflateLengthExtra[std::size_t(tail)]);
         bits.put(0, 1);
     } else {
         for (std::size_t i = 0; i < rest; ++i) bits.code(2, 2);

@@ -68,7 +68,9 @@ Bytes lopsided() {
     for (;;) {
         int most = -1;
         for (int s = 0; s < int(left.size()); ++s)
-            if (s != last && left[std::size_t(s)] > 0 && (most < 0 || left[std::size_t(s)] > left[std::size_t(most)])) most = s;
+            if (s != last && left[std::size_t(s)] > 0 &&
+                (most < 0 || left[std::size_t(s)] > left[std::size_t(most)]))
+                most = s;
         if (most < 0) break;
         bytes.push_back(std::uint8_t(most * 13));
         --left[std::size_t(most)];
@@ -124,7 +126,8 @@ Round roundTrip(MoPngDeflater& deflater, const MoDeflateLevel& level, const Byte
     }
     whole.insert(whole.end(), sink.bytes.begin(), sink.bytes.end());
     round.back = inflated(whole, history.size() + bytes.size(), round.error);
-    round.back.erase(round.back.begin(), round.back.begin() + std::ptrdiff_t(std::min(history.size(), round.back.size())));
+    const std::size_t before = std::min(history.size(), round.back.size());
+    round.back.erase(round.back.begin(), round.back.begin() + std::ptrdiff_t(before));
     return round;
 }
 
