@@ -24,6 +24,9 @@ namespace {
 bool repeats(const double (&sizes)[kMoPngWays], double entropy) {
     return sizes[int(MoPngWay::far)] <= kMoPngRepeats * entropy;
 }
+bool repeatsLong(const double (&sizes)[kMoPngWays], double entropy) {
+    return sizes[int(MoPngWay::far)] >= 0 && sizes[int(MoPngWay::far)] <= kMoPngLongRepeats * entropy;
+}
 
 // Where near, whose window holds little more than the byte before, packs
 // a drawn band's sample about as small as far, what far found were the
@@ -41,6 +44,7 @@ bool MoPngChooser::nextTry(const double (&sizes)[kMoPngWays], double entropy, Mo
         return sizes[int(w)] < 0;
     };
     if (untried(MoPngWay::far)) return true;
+    if (!drawn_ && repeatsLong(sizes, entropy)) return false;
     // Where the strings repeat, near and runs, which code little beyond
     // the bytes' entropy, cannot come near far: near is tried only to tell
     // a partly noisy drawn band's runs from its repeats.
@@ -52,6 +56,7 @@ bool MoPngChooser::nextTry(const double (&sizes)[kMoPngWays], double entropy, Mo
 }
 
 MoPngWay MoPngChooser::choose(const double (&sizes)[kMoPngWays], double entropy) const {
+    if (!drawn_ && repeatsLong(sizes, entropy)) return MoPngWay::tiles;
     MoPngWay way = MoPngWay::near;
     if (drawn_ && repeats(sizes, entropy) && !(partlyNoisy_ && runsAlone(sizes))) {
         way = MoPngWay::deep;

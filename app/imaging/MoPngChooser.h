@@ -25,9 +25,11 @@
 // A band whose bytes are all zero, filter types and residuals (an empty
 // ground), is coded by the encoder itself (blank): one block over every
 // such band in a row, its runs as long as deflate's longest, each in two
-// bits.
-enum class MoPngWay : std::uint8_t { near, far, runs, deep, specks, blank };
-constexpr int kMoPngWays = 6;
+// bits. Noise whose strings repeat in long runs (tiled along its rows)
+// goes through our own deflater keeping only some of the strings inside a
+// long match on its chains (tiles), at half of far's cost for its size.
+enum class MoPngWay : std::uint8_t { near, far, runs, deep, specks, blank, tiles };
+constexpr int kMoPngWays = 7;
 
 // A band of which at most one residual in kMoPngSparse is not zero is a
 // ground, and goes near without a try: where no more than one in
@@ -49,6 +51,9 @@ constexpr double kMoPngPays = 0.97;
 // goes deep without a try of it (deep packs such a band a tenth to a half
 // smaller than far); kMoPngRepeatsTry is tried on a noisy one.
 constexpr double kMoPngRepeats = 0.9;
+// A noisy band's strings repeat in long runs where far packs its sample in
+// at most this much of its entropy: it goes tiles without another try.
+constexpr double kMoPngLongRepeats = 0.25;
 // A drawn band of which more than kMoPngPartlyNoisy of the residuals are
 // not zero (noise beside a flat part) has strings that repeat only where
 // near packs its sample in more than kMoPngRunsAlone of what far does:
@@ -77,14 +82,16 @@ public:
     // what it came to each way so far (sizes, negative where not tried);
     // false when the tries are done. Far comes first, which tells whether
     // the band's strings repeat: a drawn band whose strings do needs no
-    // other (near where it is partly noisy), a noisy one tries
+    // other (near where it is partly noisy), nor does a noisy one whose
+    // strings repeat in long runs; another noisy one tries
     // kMoPngRepeatsTry beside it; where they do not, near and runs, and
     // specks where runs pays.
     // entropy: the sample's bytes coded each alone by their counts
     // (MoPngEntropyBytes).
     bool nextTry(const double (&sizes)[kMoPngWays], double entropy, MoPngWay& way) const;
     // The way of the band tried: deep for a drawn band whose strings
-    // repeat (beyond its runs, kMoPngRunsAlone); else from the fastest, a
+    // repeat (beyond its runs, kMoPngRunsAlone), tiles for a noisy one
+    // whose strings repeat in long runs; else from the fastest, a
     // slower one wherever it packs the sample in at most kMoPngPays of what
     // the way before it does.
     MoPngWay choose(const double (&sizes)[kMoPngWays], double entropy) const;

@@ -201,6 +201,7 @@ struct MoPngDeflater::State {
     std::size_t outSize = 0;
     MoDeflateSink* sink = nullptr;
     MoDeflateLevel level = kMoDeflateDeep;
+    std::uint32_t lastDist = 0;   // the distance of the last match
 
     std::uint32_t key(const std::uint8_t* p) const {
         const std::uint64_t v = load64(p) << (64 - 8 * level.shortest);
@@ -274,6 +275,17 @@ int MoPngDeflater::State::longest(std::size_t pos, std::size_t to, std::uint32_t
     const std::uint8_t* s = window + pos;
     const std::uint32_t here = std::uint32_t(pos), first = load32(s);
     int found = 0;
+    if (level.again && lastDist > 0 && lastDist <= here) {
+        const std::uint8_t* m = s - lastDist;
+        if (m[best] == s[best] && load32(m) == first) {
+            const int length = matchLength(s, m, limit);
+            if (length > best) {
+                best = found = length;
+                dist = lastDist;
+                if (length >= level.nice || length == limit) return found;
+            }
+        }
+    }
     while (chain-- > 0 && candidate > 0 && here - candidate <= kFarthest) {
         const std::uint8_t* m = window + candidate;
         if (m[best] == s[best] && load32(m) == first) {
@@ -312,8 +324,12 @@ void MoPngDeflater::State::match(std::size_t from, std::size_t to) {
         }
         if (pending && prevLength >= shortest && length <= prevLength) {
             copy(prevLength, prevDist);
-            const std::size_t end = pos - 1 + std::size_t(prevLength);
-            for (std::size_t p = pos + 1; p < std::min(end, keyed); ++p) insert(p);
+            const std::size_t end = pos - 1 + std::size_t(prevLength), stop = std::min(end, keyed);
+            std::size_t p = pos + 1;
+            for (const std::size_t whole = std::min(stop, pos - 1 + std::size_t(level.whole)); p < whole; ++p)
+                insert(p);
+            for (; p < stop; p += std::size_t(level.every)) insert(p);
+            lastDist = prevDist;
             pos = end;
             pending = false;
             prevLength = 0;
@@ -467,6 +483,7 @@ void MoPngDeflater::start(const MoDeflateLevel& level, const std::uint8_t* histo
         for (std::size_t pos = 0; pos + std::size_t(level.shortest) <= kept; ++pos) s.insert(pos);
     }
     s.count = 0;
+    s.lastDist = 0;
     std::fill(std::begin(s.litCounts), std::end(s.litCounts), 0u);
     std::fill(std::begin(s.distCounts), std::end(s.distCounts), 0u);
     s.bits = 0;

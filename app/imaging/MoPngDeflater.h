@@ -39,15 +39,23 @@ enum class MoDeflateEnd { none, sync, finish };
 // as its chains are keyed; strings looked at for a match (chain), a
 // quarter of them where the match before is good already, none where it is
 // lazy, no more once one is nice; or runs alone, repeats of the byte before.
+// Of the strings inside a match, the first whole go on the chains, then
+// every every-th; again: the distance of the match before is tried first.
 struct MoDeflateLevel {
     int shortest, chain, good, lazy, nice;
     bool runs;
+    int whole, every;
+    bool again;
 };
 // Drawn bands: a match shorter than 6 bytes of filtered rows costs about
 // what its literals do, as libpng's strategy for zlib has it.
-inline constexpr MoDeflateLevel kMoDeflateDeep{6, 64, 8, 32, 258, false};
+inline constexpr MoDeflateLevel kMoDeflateDeep{6, 64, 8, 32, 258, false, 258, 1, false};
 // A low grain, whose residuals take less than a bit each.
-inline constexpr MoDeflateLevel kMoDeflateRuns{3, 0, 0, 0, 258, true};
+inline constexpr MoDeflateLevel kMoDeflateRuns{3, 0, 0, 0, 258, true, 0, 1, false};
+// Noise whose strings repeat in long runs: the next run is found from the
+// strings of the one before that are on the chains, at a third of deep's
+// cost.
+inline constexpr MoDeflateLevel kMoDeflateTiles{6, 64, 8, 32, 258, false, 8, 8, true};
 
 class MoPngDeflater {
 public:

@@ -289,15 +289,24 @@ bool pngDeflateZlib(MoPngWorkspace::Part& part, const std::uint8_t* data, std::s
     return stream.avail_in == 0 && (flush != MoDeflateEnd::finish || result == Z_STREAM_END);
 }
 
-// The deflater of each way: ISA-L's for near and far, our own for deep
-// and runs, zlib for specks.
+// The deflater of each way: ISA-L's for near and far, zlib for specks,
+// our own for runs, deep and tiles. Blank bands the encoder writes itself.
 enum class PngDeflater { isal, zlib, own };
 PngDeflater pngDeflaterOf(MoPngWay way) {
-    return way == MoPngWay::deep || way == MoPngWay::runs ? PngDeflater::own
-           : way == MoPngWay::specks                      ? PngDeflater::zlib
-                                                          : PngDeflater::isal;
+    switch (way) {
+    case MoPngWay::specks: return PngDeflater::zlib;
+    case MoPngWay::runs:
+    case MoPngWay::deep:
+    case MoPngWay::tiles: return PngDeflater::own;
+    case MoPngWay::near:
+    case MoPngWay::far:
+    case MoPngWay::blank: break;
+    }
+    return PngDeflater::isal;
 }
-const MoDeflateLevel& pngOwnLevel(MoPngWay way) { return way == MoPngWay::runs ? kMoDeflateRuns : kMoDeflateDeep; }
+const MoDeflateLevel& pngOwnLevel(MoPngWay way) {
+    return way == MoPngWay::runs ? kMoDeflateRuns : way == MoPngWay::tiles ? kMoDeflateTiles : kMoDeflateDeep;
+}
 
 // Runs our own deflater over size bytes, all it gives into the chunks.
 bool pngDeflateOwn(MoPngWorkspace::Part& part, const std::uint8_t* data, std::size_t size, MoDeflateEnd flush,
@@ -583,7 +592,8 @@ bool pngEncode(MoPngWorkspace::Part& part, const PngShape& shape, const MoPngRow
                 sampled = kMoPngSamplePieces * piece;
             }
             const double entropy = MoPngEntropyBytes(sample, sampled);
-            double sizes[kMoPngWays] = {-1, -1, -1, -1, -1};
+            double sizes[kMoPngWays];
+            std::fill(std::begin(sizes), std::end(sizes), -1.0);
             MoPngWay tried;
             while (chooser.nextTry(sizes, entropy, tried))
                 if ((sizes[int(tried)] = pngTry(part, tried, sample, sampled)) < 0) return false;

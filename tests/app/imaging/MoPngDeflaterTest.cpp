@@ -1,5 +1,5 @@
 // The PNG encoder's own deflater: whatever bytes it is given, in whatever
-// pieces, at either level and after whatever history, zlib inflates its
+// pieces, at any level and after whatever history, zlib inflates its
 // stream back to them; its codes stay within deflate's lengths however
 // lopsided the counts; and the same bytes give the same stream whatever the
 // deflater did before.
@@ -153,7 +153,7 @@ TEST(MoPngDeflater, InflatesBackToTheBytesGivenWhateverTheirKindAndPieces) {
     const struct {
         const char* what;
         const MoDeflateLevel& level;
-    } levels[] = {{"deep", kMoDeflateDeep}, {"runs", kMoDeflateRuns}};
+    } levels[] = {{"deep", kMoDeflateDeep}, {"runs", kMoDeflateRuns}, {"tiles", kMoDeflateTiles}};
     const struct {
         std::size_t piece;
         bool syncs;
@@ -180,6 +180,7 @@ TEST(MoPngDeflater, PacksAsItsKindAsksAndTheSameBytesGiveTheSameStream) {
     const Round t = roundTrip(deflater, kMoDeflateDeep, {}, tiles, 131072, false);
     EXPECT_LT(z.stream.size(), 500u);                      // runs of the longest match
     EXPECT_LT(t.stream.size(), 3000 + 200000 / 100);       // the tile once, then its repeats
+    EXPECT_LT(roundTrip(deflater, kMoDeflateTiles, {}, tiles, 131072, false).stream.size(), 3000 + 200000 / 100);
     EXPECT_LT(roundTrip(deflater, kMoDeflateRuns, {}, zeros, 131072, false).stream.size(), 500u);
     EXPECT_LT(roundTrip(deflater, kMoDeflateDeep, {}, random, 131072, false).stream.size(), 100000 * 101 / 100);
 

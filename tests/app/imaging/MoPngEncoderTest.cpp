@@ -338,19 +338,19 @@ const PixelKind kNoiseBesideFlat = [](int x, int y, std::uint32_t random, std::u
 // mislead a chooser that learns from the bands before (kinds that change
 // every band, every two or three, a first noisy band unlike the rest, a
 // noisy band after 32 flat ones), each band taking the way its own rows
-// call for (N near, F far, R runs, D deep, S specks, B blank), the whole within 1.05 times the
-// size of libpng's defaults.
+// call for (N near, F far, R runs, D deep, S specks, B blank, T tiles),
+// the whole within 1.05 times the size of libpng's defaults.
 TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
     struct Row {
         const char* what;
         std::vector<const PixelKind*> bands;
         const char* ways;
     } rows[] = {
-        {"row-tiled and plain noise in turn", {&kTiled, &kRandom, &kTiled, &kRandom, &kTiled, &kRandom}, "FNFNFN"},
-        {"every two bands", {&kTiled, &kTiled, &kRandom, &kRandom, &kTiled, &kTiled, &kRandom, &kRandom}, "FFNNFFNN"},
-        {"every three bands", {&kRandom, &kRandom, &kRandom, &kTiled, &kTiled, &kTiled, &kRandom, &kRandom}, "NNNFFFNN"},
-        {"one band of plain noise, then row-tiled", {&kRandom, &kTiled, &kTiled, &kTiled, &kTiled}, "NFFFF"},
-        {"one band of row-tiled noise, then plain", {&kTiled, &kRandom, &kRandom, &kRandom, &kRandom}, "FNNNN"},
+        {"row-tiled and plain noise in turn", {&kTiled, &kRandom, &kTiled, &kRandom, &kTiled, &kRandom}, "TNTNTN"},
+        {"every two bands", {&kTiled, &kTiled, &kRandom, &kRandom, &kTiled, &kTiled, &kRandom, &kRandom}, "TTNNTTNN"},
+        {"every three bands", {&kRandom, &kRandom, &kRandom, &kTiled, &kTiled, &kTiled, &kRandom, &kRandom}, "NNNTTTNN"},
+        {"one band of plain noise, then row-tiled", {&kRandom, &kTiled, &kTiled, &kTiled, &kTiled}, "NTTTT"},
+        {"one band of row-tiled noise, then plain", {&kTiled, &kRandom, &kRandom, &kRandom, &kRandom}, "TNNNN"},
         {"drawn shapes and a photograph in turn", {&kDrawn, &kPhoto, &kDrawn, &kPhoto, &kDrawn, &kPhoto}, "SFDFRF"},
         {"grain and grey grain in turn", {&kGrain, &kGreyGrain, &kGrain, &kGreyGrain}, "NFNF"},
         {"an empty ground, specks, a shading", {&kEmpty, &kEmpty, &kSpecks, &kShading, &kShading}, "BBNDD"},
@@ -363,7 +363,7 @@ TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
              bands.insert(bands.end(), {&kTiled, &kRandom, &kFlat});
              return bands;
          }(),
-         "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNFNN"},
+         "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNTNN"},
     };
     constexpr int width = 512, bandRows = (128 << 10) / (width * 3 + 1);
     for (const Row& row : rows) {
@@ -389,7 +389,7 @@ TEST(MoPngChooser, EachBandTakesItsOwnWayWhateverTheBandsBefore) {
                                     [&p](std::int32_t y, std::uint8_t*) { return &p.rgba[std::size_t(y) * p.pitch]; },
                                     file, ways));
         std::string told;
-        for (const MoPngWay way : ways) told += "NFRDSB"[int(way)];
+        for (const MoPngWay way : ways) told += "NFRDSBT"[int(way)];
         EXPECT_EQ(told, row.ways);
         int w = 0, h = 0;
         Bytes got;
