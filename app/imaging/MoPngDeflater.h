@@ -6,7 +6,8 @@
 // packs such rows about as small as zlib at libpng's level and strategy,
 // whose chains are mostly three-byte matches that strategy then drops, in
 // 0.4 to 0.6 of zlib's time. Coding runs alone, for a low grain, it takes
-// a fifth of zlib's time for the same.
+// a fifth of zlib's time for the same; on noise tiled along its rows it
+// packs as ISA-L's lazy level does in half the time.
 
 #include <array>
 #include <cstddef>
@@ -52,9 +53,9 @@ struct MoDeflateLevel {
 inline constexpr MoDeflateLevel kMoDeflateDeep{6, 64, 8, 32, 258, false, 258, 1, false};
 // A low grain, whose residuals take less than a bit each.
 inline constexpr MoDeflateLevel kMoDeflateRuns{3, 0, 0, 0, 258, true, 0, 1, false};
-// Noise whose strings repeat in long runs: the next run is found from the
-// strings of the one before that are on the chains, at a third of deep's
-// cost.
+// Noise whose strings repeat in long runs: the next run is mostly found at
+// the distance of the one before, and the strings of a run kept on the
+// chains are few, at a third of deep's cost.
 inline constexpr MoDeflateLevel kMoDeflateTiles{6, 64, 8, 32, 258, false, 8, 8, true};
 
 class MoPngDeflater {
