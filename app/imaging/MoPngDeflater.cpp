@@ -255,7 +255,7 @@ struct MoPngDeflater::State {
     }
 };
 
-MoPngDeflater::MoPngDeflater() : state_(std::make_unique<State>()) {}
+MoPngDeflater::MoPngDeflater() = default;
 MoPngDeflater::~MoPngDeflater() = default;
 
 // The second window of the buffer becomes its first; the strings of the
@@ -471,6 +471,9 @@ void MoPngDeflater::State::block(bool last) {
 }
 
 void MoPngDeflater::start(const MoDeflateLevel& level, const std::uint8_t* history, std::size_t size) {
+    // Made when first needed, its memory touched as it is used: a picture
+    // of grounds and specks has no band for it.
+    if (!state_) state_.reset(new State);
     State& s = *state_;
     s.level = level;
     const std::size_t kept = std::min(size, kWindow);

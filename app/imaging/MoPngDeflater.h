@@ -69,8 +69,9 @@ public:
     // last of size bytes of history (the bytes before, of another
     // deflater).
     void start(const MoDeflateLevel& level, const std::uint8_t* history, std::size_t size);
-    // Deflates size bytes after those given before into sink. Matches end
-    // where the bytes given do, and at every 32 KiB of them.
+    // Deflates size bytes after those given before into sink, after a
+    // start. Matches end where the bytes given do, and at every 32 KiB of
+    // them.
     void deflate(const std::uint8_t* data, std::size_t size, MoDeflateEnd end, MoDeflateSink& sink);
 
 private:
