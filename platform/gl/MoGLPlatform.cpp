@@ -48,6 +48,8 @@ void MoGLPlatform::PreloadDriver() {
     else MoGLEglInitialize();
 }
 
+void MoGLPlatform::PreferQuickShaderBuilds() { setenv("GALLIVM_PERF", "nopt", 0); }
+
 std::unique_ptr<MoGLNativeView> MoGLPlatform::NewView() {
     MoGLOnScreen* onScreen = onScreenInUse();
     return onScreen ? onScreen->newView() : MoGLNewEglView();

@@ -14,6 +14,7 @@
 #include "app/project/MoProject.h"
 #include "app/playback/MoAnimeDecoder.h"
 #include "app/playback/MoAnimePlayer.h"
+#include "platform/gl/MoGLPlatform.h"
 #include "platform/ui/Bitmap.h"
 #include "tools/motool/MoTool.h"
 #include "tools/motool/MoToolGL.h"
@@ -101,6 +102,9 @@ int render(const MoToolArgs& args) {
     // arena of the allocator of its own for its few blocks: one frame needs
     // no more than the one the process has.
     mallopt(M_ARENA_MAX, 1);
+    // One frame's few draws: optimising the shaders took longer than they
+    // ran, and 2 MB at the peak.
+    MoGLPlatform::PreferQuickShaderBuilds();
     MoToolConsolePresenter presenter;
     MoToolRenderSource source(args[0], args[1], "render");
     MoAnime* anime = source.anime;
