@@ -125,9 +125,9 @@ public:
     // still under way.
     static void PreloadDriver();
     // Asks the software driver to build its shaders unoptimised, before it
-    // is loaded and before other threads run: for a run of a few draws,
-    // where optimising them costs more time and memory than it saves. The
-    // pixels are the same. A setting of the user's stays.
+    // is loaded and while no other thread reads the environment: for a run
+    // of a few draws, where optimising them costs more time and memory than
+    // it saves. The pixels are the same. A setting of the user's stays.
     static void PreferQuickShaderBuilds();
 
     static std::unique_ptr<MoGLNativeView> NewView();
